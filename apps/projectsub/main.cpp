@@ -1,0 +1,12 @@
+// The launcher-facing program: four arguments in, an output drawing or none out.
+// It prints nothing and always exits 0; the launcher looks only at the output file.
+#include <string>
+#include <vector>
+
+#include "driver/projectsub_run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  jwwkit::RunProjectsub(args);
+  return 0;
+}

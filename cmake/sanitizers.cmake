@@ -1,0 +1,5 @@
+if(JWWKIT_SANITIZE)
+  set(JWWKIT_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${JWWKIT_SAN_FLAGS})
+  add_link_options(${JWWKIT_SAN_FLAGS})
+endif()

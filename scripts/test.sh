@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the plain build, then the ASan + UBSan build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+bash scripts/build.sh build
+bash scripts/build.sh build-asan -DJWWKIT_SANITIZE=ON
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+echo "== plain build"
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "== sanitizer build (ASan + UBSan)"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+exit $status

@@ -1,0 +1,243 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "platform/clock.h"
+#include "platform/text_codec.h"
+
+namespace jwwkit::platform {
+
+char16_t NativePathDelim() {
+  return u'/';
+}
+
+fs::path PathFromU16(UStringView text) {
+  std::string utf8 = Utf16ToUtf8(text);
+  return fs::path(utf8);
+}
+
+UString PathToU16(const fs::path& path) {
+  return Utf8ToUtf16(path.native());
+}
+
+bool IsFile(const fs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool IsDirectory(const fs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool CreateDirectories(const fs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return !ec && IsDirectory(path);
+}
+
+bool RemoveFile(const fs::path& path) {
+  if (path.empty()) return false;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool RemoveEmptyDirectory(const fs::path& path) {
+  if (path.empty()) return false;
+  // rmdir refuses a folder that still holds anything, so nothing inside is touched.
+  return ::rmdir(path.c_str()) == 0;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) {
+    bool same = fs::equivalent(a, b, ec);
+    if (!ec) return same;
+  }
+  auto ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  auto cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  if (ec) return false;
+  return ca == cb;
+}
+
+std::optional<TDateTime> FileWriteTime(const fs::path& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return std::nullopt;
+  return UnixToLocalDateTime(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9 / 86400.0;
+}
+
+std::optional<TDateTime> FileCreateTime(const fs::path& path) {
+  if (path.empty()) return std::nullopt;
+#ifdef STATX_BTIME
+  struct statx stx {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME))
+    return UnixToLocalDateTime(stx.stx_btime.tv_sec) + stx.stx_btime.tv_nsec / 1e9 / 86400.0;
+#endif
+  // No birth time on this file system: the last status change is the nearest.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return UnixToLocalDateTime(st.st_ctim.tv_sec) + st.st_ctim.tv_nsec / 1e9 / 86400.0;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      out.clear();
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+MappedFile::~MappedFile() {
+  Close();
+}
+
+void MappedFile::Close() {
+  if (mapped_ && data_) munmap(const_cast<char*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+  fallback_.clear();
+  fallback_.shrink_to_fit();
+}
+
+bool MappedFile::Open(const fs::path& path) {
+  Close();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  if (st.st_size > 0) {
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      ::close(fd);
+      madvise(p, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
+      data_ = static_cast<const char*>(p);
+      size_ = static_cast<size_t>(st.st_size);
+      mapped_ = true;
+      return true;
+    }
+  }
+  ::close(fd);
+  if (!ReadWholeFile(path, fallback_)) return false;
+  data_ = fallback_.data();
+  size_ = fallback_.size();
+  return true;
+}
+
+ExclusiveFile::~ExclusiveFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ExclusiveFile::Create(const fs::path& path) {
+  if (fd_ >= 0) return false;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  failed_ = fd_ < 0;
+  return fd_ >= 0;
+}
+
+bool ExclusiveFile::Write(const void* data, size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ExclusiveFile::Close() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_;
+  if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  return ok;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  Abandon();
+}
+
+bool AtomicFileWriter::Open(const fs::path& target) {
+  Abandon();
+  if (target.empty()) return false;
+  target_ = target;
+  // A name of our own beside the target, so the rename stays on one file system.
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+            std::to_string(rd() & 0xFFFF);
+    if (file_.Create(temp)) {
+      temp_ = temp;
+      open_ = true;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  return false;
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+  return open_ && file_.Write(data, size);
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!open_) return false;
+  bool ok = file_.Close();
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(temp_.c_str());
+  open_ = false;
+  return ok;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (!open_) return;
+  file_.Close();
+  ::unlink(temp_.c_str());
+  open_ = false;
+}
+
+}  // namespace jwwkit::platform

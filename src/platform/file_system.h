@@ -1,0 +1,97 @@
+// File-system services. Every function answers with a value and never throws.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/types.h"
+
+namespace jwwkit::platform {
+
+namespace fs = std::filesystem;
+
+// The separator of the paths this platform builds ("/" on POSIX).
+char16_t NativePathDelim();
+
+// Path <-> UTF-16 text (UTF-8 file names on POSIX).
+fs::path PathFromU16(UStringView text);
+UString PathToU16(const fs::path& path);
+
+bool IsFile(const fs::path& path);       // a regular file; links are followed
+bool IsDirectory(const fs::path& path);  // a folder; links are followed
+bool CreateDirectories(const fs::path& path);
+bool RemoveFile(const fs::path& path);
+bool RemoveEmptyDirectory(const fs::path& path);
+// Both paths name the same existing file, or the same path after resolving "."/".." and links.
+bool SameFile(const fs::path& a, const fs::path& b);
+
+std::optional<TDateTime> FileWriteTime(const fs::path& path);   // local time
+std::optional<TDateTime> FileCreateTime(const fs::path& path);  // local time; birth time if known
+
+// Reads the whole file (shared read: other processes may read or write it meanwhile).
+bool ReadWholeFile(const fs::path& path, std::string& out);
+
+// A read-only view of a whole file, memory-mapped where possible so that a large
+// drawing costs no copy.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool Open(const fs::path& path);
+  void Close();
+  std::string_view Bytes() const { return {data_, size_}; }
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::string fallback_;
+};
+
+// A file created exclusively: fails if the path exists already.
+class ExclusiveFile {
+ public:
+  ExclusiveFile() = default;
+  ~ExclusiveFile();
+  ExclusiveFile(const ExclusiveFile&) = delete;
+  ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+  bool Create(const fs::path& path);
+  bool Write(const void* data, size_t size);
+  bool Close();  // flushes to the disk; false if anything failed
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// Writes a file so that it appears whole or not at all: the bytes go to a
+// temporary file beside the target, which is renamed over the target on Commit
+// and removed if the writer is abandoned.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();  // abandons an uncommitted file
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const fs::path& target);
+  bool Write(const void* data, size_t size);
+  bool Commit();
+  void Abandon();
+
+ private:
+  fs::path target_;
+  fs::path temp_;
+  ExclusiveFile file_;
+  bool open_ = false;
+};
+
+}  // namespace jwwkit::platform
