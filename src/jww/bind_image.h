@@ -10,7 +10,7 @@
 namespace jwwkit {
 
 struct TBindImageType {
-  UString Fname;   // name inside the image folder, as stored in the drawing
+  UString Fname;      // name inside the image folder, as stored in the drawing
   int32_t Fsize = 0;  // bytes of image data in the drawing's image section
   bool exf = false;   // set by the writer while it collects the images to embed
 };

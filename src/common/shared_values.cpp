@@ -1,0 +1,10 @@
+#include "common/shared_values.h"
+
+namespace jwwkit {
+
+SharedValues& Shared() {
+  static SharedValues values;
+  return values;
+}
+
+}  // namespace jwwkit
