@@ -66,7 +66,7 @@ UString SanitizeForWrite(UStringView text) {
     if (text[i] >= 0x20) out.push_back(text[i]);
     ++i;
   }
-  if (out.empty()) out = u" ";
+  if (out.empty()) out.push_back(u' ');
   return out;
 }
 
