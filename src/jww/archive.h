@@ -8,6 +8,7 @@
 
 #include "common/byte_io.h"
 #include "common/types.h"
+#include "jww/jww_types.h"
 
 namespace jwwkit {
 
