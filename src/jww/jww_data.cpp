@@ -1,9 +1,6 @@
 #include "jww/jww_data.h"
 
 #include <algorithm>
-#include <limits>
-#include <memory>
-#include <new>
 
 #include "common/byte_io.h"
 #include "common/io_error.h"
@@ -18,17 +15,6 @@ namespace {
 
 constexpr int32_t kVerImages = 700;
 constexpr UStringView kTempImageRef = u"^@BM%temp%";
-
-// Writes one embedded image into the image folder. A file that cannot be
-// written completely is removed, so no stale or partial image stays under
-// that name.
-void ExportImage(const UString& path_text, std::string_view bytes) {
-  platform::fs::path path = platform::PathFromU16(path_text);
-  platform::AtomicFileWriter file;
-  if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return;
-  file.Abandon();
-  platform::RemoveFile(path);
-}
 
 }  // namespace
 
@@ -200,8 +186,12 @@ void TJwwData::ReadImageSection(ArchiveReader& ar) {
       continue;
     }
     if (has_data) {
-      std::string_view bytes = in.Bytes(static_cast<size_t>(img.Fsize));
-      if (BindImageExp) ExportImage(BindImageFolder + img.Fname, bytes);
+      platform::fs::path path = BindImageExp ? BindImagePath(img.Fname) : platform::fs::path();
+      // A file that cannot be written is left out; the next image starts after these bytes.
+      if (!path.empty())
+        CopyBytesToFile(in, static_cast<size_t>(img.Fsize), path);
+      else
+        in.Skip(static_cast<size_t>(img.Fsize));
     }
     BindImage.push_back(std::move(img));
     BindImageN = static_cast<int32_t>(BindImage.size());
@@ -316,29 +306,27 @@ void TJwwData::WriteImageSection(ArchiveWriter& aw) {
 
   // Open every file before the count is written, so that the count equals the
   // records that follow; files that cannot be opened are left out.
-  std::vector<std::pair<size_t, std::unique_ptr<platform::MappedFile>>> files;
+  std::vector<std::pair<size_t, BindImageSource>> files;
   for (size_t i = 0; i < n; ++i) {
     TBindImageType& img = BindImage[i];
     if (!img.exf) continue;
     img.exf = false;
-    if (!IsSafeImageName(img.Fname)) continue;
-    platform::fs::path path = platform::PathFromU16(BindImageFolder + img.Fname);
-    if (!platform::IsFile(path)) continue;
-    auto file = std::make_unique<platform::MappedFile>();
-    if (!file->Open(path)) continue;
-    if (file->Bytes().size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) continue;
+    platform::fs::path path = BindImagePath(img.Fname);
+    if (path.empty() || !platform::IsFile(path)) continue;
+    BindImageSource source;
+    if (!source.Open(path)) continue;
     img.exf = true;
-    files.emplace_back(i, std::move(file));
+    files.emplace_back(i, std::move(source));
   }
 
   ByteWriter& out = aw.Out();
   out.U32(static_cast<uint32_t>(files.size()));
-  for (const auto& [i, file] : files) {
+  for (auto& [i, source] : files) {
     aw.WriteArchiveString(BindImage[i].Fname);
-    std::string_view bytes = file->Bytes();
-    out.U32(static_cast<uint32_t>(bytes.size()));
-    for (size_t pos = 0; pos < bytes.size(); pos += ByteWriter::kFlushSize)
-      out.Bytes(bytes.substr(pos, ByteWriter::kFlushSize));
+    out.U32(source.Size());
+    // A file that shrank meanwhile would leave a short record: give up the output.
+    if (!source.AppendTo(out))
+      throw IoError(kFileIoError, out.Size(), "image file could not be read");
   }
 }
 
