@@ -72,7 +72,11 @@ UString FileDirOf(UStringView path) {
   size_t last = UStringView::npos;
   for (size_t i = 0; i < path.size(); ++i)
     if (IsSeparator(path[i])) last = i;
-  return AddPathDelim(last == UStringView::npos ? UStringView() : path.substr(0, last));
+  if (last == UStringView::npos) return AddPathDelim(UStringView());
+  // Keep the path's own separator, so a Windows path stays one.
+  UString dir(path.substr(0, last));
+  if (dir.empty() || !IsSeparator(dir.back())) dir.push_back(path[last]);
+  return dir;
 }
 
 UString FileNameOf(UStringView path) {

@@ -17,8 +17,9 @@ UString PathDelim();
 UString AddPathDelim(UStringView path);
 // The pieces between "\" and "/", empty pieces dropped; returns their number.
 int32_t SplitPath(UStringView path, std::vector<UString>& parts);
-// Folder part (before the last separator) with AddPathDelim; "" for an empty,
-// blank, overlong or invalid path. A bare file name gives the separator alone.
+// Folder part (before the last separator) with one trailing separator (the
+// path's own); "" for an empty, blank, overlong or invalid path. A bare file name
+// gives the native separator alone.
 UString FileDirOf(UStringView path);
 // File-name part (after the last separator or drive colon); "" for an invalid path.
 UString FileNameOf(UStringView path);
