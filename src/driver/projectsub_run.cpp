@@ -2,6 +2,7 @@
 
 #include "common/func.h"
 #include "common/shared_values.h"
+#include "driver/ref_list.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -65,8 +66,7 @@ void ProjectsubDriver::JwInit() {
   // HOOK(formats): reset the module defaults of the JWS, JWC and JWK readers here.
   shared.DefPenColor = 1;
   shared.DefPenStyle = 1;
-  shared.RefList.clear();
-  shared.RefListN = 0;
+  RefListClear();
 
   back_color_no_ = 0;
   dot_pitch_ = 0.035;
@@ -82,7 +82,12 @@ void ProjectsubDriver::JwInit() {
   shared.DrawInfoFileDate = platform::NowLocal();
   shared.RefFileName.clear();
 
-  // HOOK(reference list): GetRefFileName, then RefFileOpen (program folder).
+  // No drawing read yet: a reference file named without a folder is looked for
+  // in the program folder.
+  if (!AppPath_.empty()) {
+    GetRefFileName(AppPath_);
+    RefFileOpen(AppPath_);
+  }
   // HOOK(images): JWW1.BindImageExp := JWW1.BindImageExr := true.
 
   // One image folder for every run of the program; a failure to create it is
@@ -138,9 +143,7 @@ void ProjectsubDriver::FormClose() {
 }
 
 void ProjectsubDriver::JwFine() {
-  SharedValues& shared = Shared();
-  shared.RefList.clear();
-  shared.RefListN = 0;
+  RefListClear();
   // HOOK(attributes): free GraAtt.
   // HOOK(images): JwwDataFree(JWW1) deletes the image files of the last read.
 

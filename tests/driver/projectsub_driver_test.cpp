@@ -42,6 +42,18 @@ TEST(ProjectsubDriver, StartUpAndShutDown) {
   EXPECT_FALSE(fs::exists(dir / "TEMP"));  // empty: removed
 }
 
+TEST(ProjectsubDriver, ReferenceListFromTheProgramFolder) {
+  test::TempDir dir;
+  test::WriteFile(dir / "Jw_win.jwf", "REF_FILE=REF.TXT\r\nEND\r\n");
+  test::WriteFile(dir / "REF.TXT", "%%a\tone\r\n%%b\ttwo\r\n");
+  ProjectsubDriver driver({"prog"}, U(dir.path()));
+  driver.FormCreate();
+  EXPECT_EQ(Shared().RefListN, 2);
+  driver.FormClose();
+  EXPECT_EQ(Shared().RefListN, 0);
+  EXPECT_TRUE(Shared().RefList.empty());
+}
+
 TEST(ProjectsubDriver, ImageFolderUnderMissingParentsAndNotEmpty) {
   test::TempDir dir;
   const fs::path app = dir / "x" / "y";
