@@ -1,8 +1,8 @@
 // JWW reading, then writing what was read.
 #include <string>
 
-#include "support.h"
 #include "jww/jww_data.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace jwwkit;

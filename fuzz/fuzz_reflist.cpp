@@ -5,8 +5,8 @@
 
 #include "common/shared_values.h"
 #include "driver/ref_list.h"
-#include "support.h"
 #include "platform/file_system.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace jwwkit;
