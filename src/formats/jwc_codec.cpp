@@ -426,6 +426,17 @@ size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {
   return std::min(static_cast<size_t>(count), in.Remaining() / size);
 }
 
+void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2) {
+  TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
+  info.DrawInfoFileName = fname;
+  info.DrawInfoTime.clear();
+  info.DrawInfoMemo1 = StripControl(comment1);
+  info.DrawInfoMemo2 = StripControl(comment2);
+  info.DrawInfoMemo = info.DrawInfoMemo1;
+  if (!info.DrawInfoMemo2.empty()) info.DrawInfoMemo += u'\u3000' + info.DrawInfoMemo2;
+  info.DrawInfoPrintScale = 1.0;
+}
+
 // --- Building ------------------------------------------------------------
 
 uint8_t CheckColor(int32_t co) {
@@ -564,6 +575,10 @@ void ExtentsWalk::Finish() {
     v.ZahyoMaxX += 10;
     v.ZahyoMaxY += 10;
   }
+}
+
+bool SamePoint12(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
 }
 
 double PaperWidth(int32_t psize, double other) {

@@ -108,6 +108,32 @@ UString TextAt(std::string_view area, int64_t pos);
 // but never more than the input still holds (a forged count costs nothing).
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size);
 
+// Counts the records of a preview read; a kind stops once the count exceeds the limit.
+struct PreviewCounter {
+  bool on = false;
+  int64_t limit = 0;
+  int64_t n = 0;
+  bool Stop() const { return on && n > limit; }
+};
+
+// Reads up to `count` records into a list sized to what the input can hold;
+// each record read adds one to `live`. A preview stops early.
+template <typename T, typename F>
+void ReadRecords(ByteReader& in, std::vector<T>& list, int32_t& live, int32_t count, size_t size,
+                 PreviewCounter& counter, F read) {
+  list.assign(FittingCount(count, in, size), T{});
+  for (int32_t i = 0; i < count; ++i) {
+    if (counter.Stop()) break;
+    if (static_cast<size_t>(i) >= list.size()) in.Fail("record past the end");
+    read(list[static_cast<size_t>(i)]);
+    ++live;
+    ++counter.n;
+  }
+}
+
+// Publishes the drawing last read: its name and the two comments as memo.
+void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2);
+
 // --- Building ----------------------------------------------------------
 
 uint8_t CheckColor(int32_t co);  // low byte; 0 or above 6 -> JwcDefColor
@@ -183,6 +209,8 @@ class ExtentsWalk {
  private:
   double div_;
 };
+
+bool SamePoint12(double x1, double y1, double x2, double y2);
 
 // A scale used as a divisor: 0 counts as 1.
 inline double Divisor(double scale) {

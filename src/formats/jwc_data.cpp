@@ -132,39 +132,6 @@ void ReadHeader(ByteReader& in, TEntJwcHeader& h) {
   h.dataUnit = static_cast<float>(PaperWidth(h.psize, h.drawWidth) / h.drawWidth);
 }
 
-// Counts the records of a preview read; a kind stops once the count exceeds the limit.
-struct PreviewCounter {
-  bool on = false;
-  int64_t limit = 0;
-  int64_t n = 0;
-  bool Stop() const { return on && n > limit; }
-};
-
-// Reads up to `count` records into a list sized to what the input can hold.
-template <typename T, typename F>
-void ReadRecords(ByteReader& in, std::vector<T>& list, int32_t& live, int32_t count, size_t size,
-                 PreviewCounter& counter, F read) {
-  list.assign(FittingCount(count, in, size), T{});
-  for (int32_t i = 0; i < count; ++i) {
-    if (counter.Stop()) break;
-    if (static_cast<size_t>(i) >= list.size()) in.Fail("record past the end");
-    read(list[static_cast<size_t>(i)]);
-    ++live;
-    ++counter.n;
-  }
-}
-
-void PublishInfo(const UString& fname, const TEntJwcHeader& h) {
-  TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
-  info.DrawInfoFileName = fname;
-  info.DrawInfoTime.clear();
-  info.DrawInfoMemo1 = StripControl(h.comment1);
-  info.DrawInfoMemo2 = StripControl(h.comment2);
-  info.DrawInfoMemo = info.DrawInfoMemo1;
-  if (!info.DrawInfoMemo2.empty()) info.DrawInfoMemo += u'\u3000' + info.DrawInfoMemo2;
-  info.DrawInfoPrintScale = 1.0;
-}
-
 // The three text blocks as they are written: block 2 starts with the live counts.
 std::array<BlockOut, 3> BuildBlocks(const TJwcData& d) {
   TEntJwcHeader h = d.Enthd;
@@ -331,7 +298,7 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
     ByteReader in(data);
     TEntJwcHeader& h = Enthd;
     ReadHeader(in, h);
-    if (publish_name) PublishInfo(*publish_name, h);
+    if (publish_name) PublishInfo(*publish_name, h.comment1, h.comment2);
     const double unit = h.dataUnit;
 
     EntVten.assign(kVtenN, TEntJwcVten{});
@@ -633,10 +600,6 @@ namespace {
 size_t VtenWalk(int32_t count, size_t size) {
   if (count <= 0 || size < 2) return 0;
   return std::min(static_cast<size_t>(count), size - 1);
-}
-
-bool SamePoint12(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
 }
 }  // namespace
 
