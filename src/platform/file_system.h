@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,30 @@ class MappedFile {
   size_t size_ = 0;
   bool mapped_ = false;
   std::string fallback_;
+};
+
+// A regular file opened for reading in blocks (shared read). Refuses folders,
+// devices and pipes, so a read can neither hang nor run forever.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+
+  bool Open(const fs::path& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The size when the file was opened.
+  uint64_t Size() const { return size_; }
+  // Up to size bytes; 0 at the end of the file, -1 on a read error.
+  ptrdiff_t Read(void* data, size_t size);
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
 };
 
 // A file created exclusively: fails if the path exists already.

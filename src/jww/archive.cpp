@@ -1,0 +1,189 @@
+#include "jww/archive.h"
+
+#include <algorithm>
+
+#include "jww/jww_types.h"
+#include "platform/text_codec.h"
+
+namespace jwwkit {
+namespace {
+
+constexpr const char* kClassNames[] = {"",           "CDataSen",   "CDataEnko",
+                                       "CDataTen",   "CDataMoji",  "CDataSunpou",
+                                       "CDataSolid", "CDataBlock", "CDataList"};
+constexpr size_t kLongestClassName = 11;  // "CDataSunpou"
+
+// The longest length a prefix may carry: 0xFFFE and 0xFFFF have other meanings.
+constexpr size_t kMaxStringLength = 0xFFFD;
+
+void WriteLengthPrefix(ByteWriter& out, size_t n) {
+  if (n > 254) {
+    out.U8(0xFF);
+    out.U16(static_cast<uint16_t>(n));
+  } else {
+    out.U8(static_cast<uint8_t>(n));
+  }
+}
+
+bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Longest prefix of at most max bytes that ends on a character boundary.
+size_t Cp932Boundary(std::string_view bytes, size_t max) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t w = IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    if (i + w > max) break;
+    i += w;
+  }
+  return std::min(i, bytes.size());
+}
+
+}  // namespace
+
+const char* ArchiveClassName(int32_t kind) {
+  return kind >= 1 && kind <= kClassList ? kClassNames[kind] : "";
+}
+
+int32_t ArchiveClassKind(std::string_view name) {
+  for (int32_t k = 1; k <= kClassList; ++k)
+    if (name == kClassNames[k]) return k;
+  return 0;
+}
+
+UString SanitizeForWrite(UStringView text) {
+  if (text.empty()) return UString();
+  UString out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 1 < text.size() &&
+        ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'))) {
+      i += 2;
+      continue;
+    }
+    if (text[i] >= 0x20) out.push_back(text[i]);
+    ++i;
+  }
+  if (out.empty()) out.push_back(u' ');
+  return out;
+}
+
+uint32_t ArchiveReader::ReadCount() {
+  uint16_t w = in_.U16();
+  if (w != 0xFFFF) return w;
+  return in_.U32();
+}
+
+UString ArchiveReader::ReadArchiveString() {
+  UString s;
+  uint8_t b = in_.U8();
+  if (b != 0xFF) {
+    s = platform::Cp932ToUtf16(in_.Bytes(b));
+  } else {
+    uint16_t w = in_.U16();
+    if (w != 0xFFFE) {
+      s = platform::Cp932ToUtf16(in_.Bytes(w));
+    } else {
+      if (moji_encode_) *moji_encode_ = true;
+      uint8_t c = in_.U8();
+      size_t n = c != 0xFF ? c : in_.U16();
+      s = platform::Utf16LeToUtf16(in_.Bytes(2 * n));
+    }
+  }
+  size_t nul = s.find(u'\0');
+  if (nul != UString::npos) s.resize(nul);
+  return s;
+}
+
+UString ArchiveReader::ReadArchiveText() {
+  UString s = ReadArchiveString();
+  s.erase(std::remove_if(s.begin(), s.end(), [](char16_t c) { return c < 0x20; }), s.end());
+  return s;
+}
+
+int32_t ArchiveReader::ReadClassTag(bool accept_any_name) {
+  uint16_t t = in_.U16();
+  uint32_t index;
+  if (t == 0xFFFF) {
+    in_.U16();  // schema
+    uint16_t m = in_.U16();
+    if (m > kLongestClassName) in_.Fail("class name too long");
+    std::string_view name = in_.Bytes(m);
+    int32_t kind = ArchiveClassKind(name);
+    if (kind == 0) {
+      if (!accept_any_name) in_.Fail("unknown entity class");
+      kind = kClassList;
+    }
+    classes_.emplace_back(map_index_, kind);
+    ++map_index_;
+    return kind;
+  } else if (t == 0x7FFF) {
+    index = in_.U32() & 0x7FFFFFFFu;
+  } else {
+    if (t < 0x8000) return 0;
+    index = t - 0x8000u;
+  }
+  auto it = std::lower_bound(classes_.begin(), classes_.end(), index,
+                             [](const auto& p, uint32_t v) { return p.first < v; });
+  if (it != classes_.end() && it->first == index) return it->second;
+  return 0;
+}
+
+void ArchiveWriter::WriteArchiveCount(uint32_t n) {
+  if (n < 0xFFFF) {
+    out_.U16(static_cast<uint16_t>(n));
+  } else {
+    out_.U16(0xFFFF);
+    out_.U32(n);
+  }
+}
+
+void ArchiveWriter::WriteArchiveString(UStringView text) {
+  if (utf16_) {
+    out_.U8(0xFF);
+    out_.U16(0xFFFE);
+    size_t n = text.size();
+    if (n > kMaxStringLength) {
+      n = kMaxStringLength;
+      // Do not split a surrogate pair.
+      if (text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    }
+    WriteLengthPrefix(out_, n);
+    if (n > 0) out_.Bytes(platform::Utf16ToUtf16Le(text.substr(0, n)));
+    return;
+  }
+  std::string bytes = platform::Utf16ToCp932(text);
+  size_t n = bytes.find('\0');
+  if (n == std::string::npos) n = bytes.size();
+  if (n > kMaxStringLength) n = Cp932Boundary(bytes, kMaxStringLength);
+  WriteLengthPrefix(out_, n);
+  if (n > 0) out_.Bytes(std::string_view(bytes).substr(0, n));
+}
+
+void ArchiveWriter::WriteClassRef(uint32_t class_index) {
+  if (class_index <= 32766) {
+    out_.U16(static_cast<uint16_t>(0x8000u + class_index));
+  } else {
+    out_.U16(0x7FFF);
+    out_.U32(0x80000000u + class_index);
+  }
+}
+
+void ArchiveWriter::WriteClassTag(int32_t kind) {
+  if (kind < 1 || kind > kClassList) return;
+  if (class_index_[kind] != 0) {
+    WriteClassRef(class_index_[kind]);
+    return;
+  }
+  std::string_view name = kClassNames[kind];
+  out_.U16(0xFFFF);
+  out_.U16(static_cast<uint16_t>(version_ & 0xFFFF));
+  out_.U16(static_cast<uint16_t>(name.size()));
+  out_.Bytes(name);
+  class_index_[kind] = map_index_;
+  ++map_index_;
+}
+
+}  // namespace jwwkit

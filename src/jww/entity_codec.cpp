@@ -1,0 +1,679 @@
+#include "jww/entity_codec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "common/shared_values.h"
+
+namespace jwwkit {
+namespace {
+
+// Smallest bytes an entity object can take (tag + the shortest body, a point
+// with a 13-byte attribute block): a count larger than the rest of the data
+// divided by this cannot be real.
+constexpr size_t kMinEntityBytes = 2 + 13 + 16 + 4;
+constexpr size_t kMinBlockDefBytes = 2 + 13 + 12 + 1 + 2;
+
+// The arrays of one entity list: the drawing's or a block definition's.
+struct ListRef {
+  std::vector<TEntJwwNo>& no;
+  std::vector<TEntJwwLine>& line;
+  int32_t& lineN;
+  std::vector<TEntJwwEnko>& enko;
+  int32_t& enkoN;
+  std::vector<TEntJwwTen>& ten;
+  int32_t& tenN;
+  std::vector<TEntJwwMoji>& moji;
+  int32_t& mojiN;
+  std::vector<TEntJwwSunpo>& sunpo;
+  int32_t& sunpoN;
+  std::vector<TEntJwwSolid>& solid;
+  int32_t& solidN;
+  std::vector<TEntJwwBlock>& block;
+  int32_t& blockN;
+  bool in_block_def;
+
+  void CutToCounts() {
+    line.resize(static_cast<size_t>(lineN));
+    enko.resize(static_cast<size_t>(enkoN));
+    ten.resize(static_cast<size_t>(tenN));
+    moji.resize(static_cast<size_t>(mojiN));
+    sunpo.resize(static_cast<size_t>(sunpoN));
+    solid.resize(static_cast<size_t>(solidN));
+    block.resize(static_cast<size_t>(blockN));
+  }
+};
+
+ListRef DrawingList(TJwwEntities& d) {
+  return ListRef{d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,  d.EntTen,
+                 d.EntTenN,   d.EntMoji,  d.EntMojiN,  d.EntSunpo, d.EntSunpoN, d.EntSolid,
+                 d.EntSolidN, d.EntBlock, d.EntBlockN, false};
+}
+
+ListRef DefList(TEntJwwBlockDef& b) {
+  return ListRef{b.mNo,    b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,   b.mMoji,
+                 b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN, true};
+}
+
+// Read-only view for writing.
+struct ConstListRef {
+  const std::vector<TEntJwwNo>& no;
+  const std::vector<TEntJwwLine>& line;
+  int32_t lineN;
+  const std::vector<TEntJwwEnko>& enko;
+  int32_t enkoN;
+  const std::vector<TEntJwwTen>& ten;
+  int32_t tenN;
+  const std::vector<TEntJwwMoji>& moji;
+  int32_t mojiN;
+  const std::vector<TEntJwwSunpo>& sunpo;
+  int32_t sunpoN;
+  const std::vector<TEntJwwSolid>& solid;
+  int32_t solidN;
+  const std::vector<TEntJwwBlock>& block;
+  int32_t blockN;
+
+  // Live: kind 1..7 and index below the count (and inside the array).
+  bool Live(const TEntJwwNo& e) const {
+    if (e.EntNo < 0) return false;
+    const size_t i = static_cast<size_t>(e.EntNo);
+    switch (e.EntType) {
+      case kEntLine:
+        return e.EntNo < lineN && i < line.size();
+      case kEntEnko:
+        return e.EntNo < enkoN && i < enko.size();
+      case kEntTen:
+        return e.EntNo < tenN && i < ten.size();
+      case kEntMoji:
+        return e.EntNo < mojiN && i < moji.size();
+      case kEntSunpo:
+        return e.EntNo < sunpoN && i < sunpo.size();
+      case kEntSolid:
+        return e.EntNo < solidN && i < solid.size();
+      case kEntBlock:
+        return e.EntNo < blockN && i < block.size();
+      default:
+        return false;
+    }
+  }
+};
+
+ConstListRef DrawingList(const TJwwEntities& d) {
+  return ConstListRef{d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,
+                      d.EntTen,    d.EntTenN,  d.EntMoji,   d.EntMojiN, d.EntSunpo,
+                      d.EntSunpoN, d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
+}
+
+ConstListRef DefList(const TEntJwwBlockDef& b) {
+  return ConstListRef{b.mNo,     b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,
+                      b.mTen,    b.mTenN,  b.mMoji,   b.mMojiN, b.mSunpo,
+                      b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN};
+}
+
+// ---- reading ----
+
+void ReadLineBody(ArchiveReader& ar, TEntJwwLine& e) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.start_x = in.F64();
+  e.start_y = in.F64();
+  e.end_x = in.F64();
+  e.end_y = in.F64();
+}
+
+void ReadEnkoBody(ArchiveReader& ar, TEntJwwEnko& e) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.start_x = in.F64();
+  e.start_y = in.F64();
+  e.dHankei = in.F64();
+  e.radKaishiKaku = in.F64();
+  e.radEnkoKaku = in.F64();
+  e.radKatamukiKaku = in.F64();
+  e.dHenpeiRitsu = in.F64();
+  e.bZenEnFlg = in.U32();
+}
+
+// default_scale: the dBairitsu of a point without the style-100 extension.
+void ReadTenBody(ArchiveReader& ar, TEntJwwTen& e, double default_scale) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.start_x = in.F64();
+  e.start_y = in.F64();
+  e.bKariten = in.U32();
+  if (e.att.nPenStyle == 100) {
+    e.nCode = in.U32();
+    e.radKaitenKaku = in.F64();
+    e.dBairitsu = in.F64();
+  } else {
+    e.nCode = 0;
+    e.radKaitenKaku = 0;
+    e.dBairitsu = default_scale;
+  }
+}
+
+void ReadMojiBody(ArchiveReader& ar, TEntJwwMoji& e) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.start_x = in.F64();
+  e.start_y = in.F64();
+  e.end_x = in.F64();
+  e.end_y = in.F64();
+  e.nMojiShu = in.U32();
+  e.dSizeX = in.F64();
+  e.dSizeY = in.F64();
+  e.dKankaku = in.F64();
+  e.degKakudo = in.F64();
+  e.strFontName = ar.ReadArchiveText();
+  e.str = ar.ReadArchiveText();
+  if (!std::isfinite(e.dSizeX)) e.dSizeX = 3.0;
+  if (!std::isfinite(e.dSizeY)) e.dSizeY = 3.0;
+  if (!std::isfinite(e.dKankaku)) e.dKankaku = 0.0;
+}
+
+void ReadSunpoBody(ArchiveReader& ar, TEntJwwSunpo& e) {
+  ReadEntityAttr(ar, e.att);
+  ReadLineBody(ar, e.Sen);
+  ReadMojiBody(ar, e.Moji);
+  if (ar.Version() >= 420) {
+    e.bSxfMode = ar.In().U16();
+    ReadLineBody(ar, e.Ho1);
+    ReadLineBody(ar, e.Ho2);
+    for (TEntJwwTen* t : {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2})
+      ReadTenBody(ar, *t, 0.0);
+  } else {
+    e.bSxfMode = 0;
+    e.Ho1 = TEntJwwLine{};
+    e.Ho2 = TEntJwwLine{};
+    CopyEntityAttr(e.att, e.Ho1.att);
+    CopyEntityAttr(e.att, e.Ho2.att);
+    for (TEntJwwTen* t : {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2}) {
+      *t = TEntJwwTen{};
+      CopyEntityAttr(e.att, t->att);
+      t->att.nPenStyle = 0;
+    }
+  }
+}
+
+void ReadSolidBody(ArchiveReader& ar, TEntJwwSolid& e) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.start_x = in.F64();
+  e.start_y = in.F64();
+  e.end_x = in.F64();
+  e.end_y = in.F64();
+  e.DPoint2_x = in.F64();
+  e.DPoint2_y = in.F64();
+  e.DPoint3_x = in.F64();
+  e.DPoint3_y = in.F64();
+  e.Color = e.att.nPenColor == 10 ? in.U32() : 0;
+}
+
+void ReadBlockBody(ArchiveReader& ar, TEntJwwBlock& e) {
+  ReadEntityAttr(ar, e.att);
+  ByteReader& in = ar.In();
+  e.DPKijunTen_x = in.F64();
+  e.DPKijunTen_y = in.F64();
+  e.dBairitsuX = in.F64();
+  e.dBairitsuY = in.F64();
+  e.radKaitenKaku = in.F64();
+  e.nNumber = in.U32();
+}
+
+// Appends one element, reads its body into it, and takes it back if the body
+// is cut short. Returns the new index, or -1 when the entity was dropped.
+template <typename T, typename ReadFn>
+int32_t ReadOne(std::vector<T>& arr, int32_t& count, ReadFn read) {
+  arr.resize(static_cast<size_t>(count) + 1);
+  ++count;
+  try {
+    read(arr.back());
+  } catch (const IoError&) {
+    --count;
+    arr.pop_back();
+    return -1;
+  }
+  return count - 1;
+}
+
+int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind) {
+  switch (kind) {
+    case kEntLine:
+      return ReadOne(l.line, l.lineN, [&](TEntJwwLine& e) { ReadLineBody(ar, e); });
+    case kEntEnko:
+      return ReadOne(l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEnkoBody(ar, e); });
+    case kEntTen: {
+      const double scale = l.in_block_def ? 0.0 : 1.0;
+      return ReadOne(l.ten, l.tenN, [&](TEntJwwTen& e) { ReadTenBody(ar, e, scale); });
+    }
+    case kEntMoji:
+      return ReadOne(l.moji, l.mojiN, [&](TEntJwwMoji& e) { ReadMojiBody(ar, e); });
+    case kEntSunpo:
+      return ReadOne(l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) { ReadSunpoBody(ar, e); });
+    case kEntSolid:
+      return ReadOne(l.solid, l.solidN, [&](TEntJwwSolid& e) { ReadSolidBody(ar, e); });
+    case kEntBlock:
+      return ReadOne(l.block, l.blockN, [&](TEntJwwBlock& e) { ReadBlockBody(ar, e); });
+    default:
+      return -1;
+  }
+}
+
+// Order lists grow as objects are read; a count from the file only reserves
+// what the remaining data could hold.
+size_t Plausible(const ByteReader& in, uint32_t n, size_t min_bytes) {
+  return std::min<size_t>(n, in.Remaining() / min_bytes + 1);
+}
+
+// Entries of objects that were counted but not read stay (0, 0) at the end of
+// the list; the padding is bounded by the data that was there.
+void PadOrderList(std::vector<TEntJwwNo>& no, uint32_t n, size_t bound) {
+  if (no.size() < n && n <= bound) no.resize(n);
+}
+
+// Reads n objects into a list (cleared first).
+void ReadObjects(ArchiveReader& ar, ListRef l, uint32_t n, EntityReadLimit* limit) {
+  ByteReader& in = ar.In();
+  const size_t pad_bound = in.Remaining() / 2 + 1;
+  l.no.clear();
+  l.no.reserve(Plausible(in, n, kMinEntityBytes));
+  auto finish = [&] {
+    l.CutToCounts();
+    PadOrderList(l.no, n, pad_bound);
+  };
+  uint32_t k = 0;
+  try {
+    while (k < n) {
+      if (limit) {
+        if (limit->Reached()) break;
+        ++limit->tags_read;
+      }
+      const int32_t kind = ar.ReadClassTag(false);
+      if (kind == 0) continue;  // names no registered class: nothing more is read
+      if (kind == kClassList) in.Fail("block definition class in an entity list");
+      const int32_t idx = ReadBody(ar, l, kind);
+      if (idx >= 0) l.no.push_back(TEntJwwNo{kind, idx});
+      ++k;
+      ar.TakeMapIndex();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+// ---- writing ----
+
+struct WriteContext {
+  ArchiveWriter& aw;
+  const TJwwEntities& doc;
+  const EntityWriteOptions& opt;
+  std::unordered_map<uint32_t, uint32_t> block_no;  // nNumber -> number written
+
+  uint32_t BlockNo(uint32_t n) const {
+    auto it = block_no.find(n);
+    return it == block_no.end() ? 0 : it->second;
+  }
+  bool ExpandsSxf(const TEntJwwSunpo& s) const {
+    return aw.Version() < 420 && opt.source_version >= 420 && s.bSxfMode != 0;
+  }
+};
+
+// ChangeBlockNo for every number at once, so writing stays linear.
+std::unordered_map<uint32_t, uint32_t> BlockNumberMap(const TJwwEntities& d) {
+  std::unordered_map<uint32_t, uint32_t> m;
+  const int32_t ndef =
+      std::min<int32_t>(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
+  m.reserve(static_cast<size_t>(ndef));
+  for (int32_t i = 0; i < ndef; ++i) {
+    const auto& b = d.EntBlockDef[i];
+    m.emplace(b.nNumber, b.ref_flag ? static_cast<uint32_t>(b.ref_no) : b.nNumber);
+  }
+  return m;
+}
+
+void WriteLineBody(ArchiveWriter& aw, const TEntJwwLine& e, int32_t type = kEntLine) {
+  WriteEntityAttr(aw, e.att, type);
+  ByteWriter& out = aw.Out();
+  out.F64(e.start_x);
+  out.F64(e.start_y);
+  out.F64(e.end_x);
+  out.F64(e.end_y);
+}
+
+void WriteEnkoBody(ArchiveWriter& aw, const TEntJwwEnko& e) {
+  WriteEntityAttr(aw, e.att, kEntEnko);
+  ByteWriter& out = aw.Out();
+  out.F64(e.start_x);
+  out.F64(e.start_y);
+  out.F64(e.dHankei);
+  out.F64(e.radKaishiKaku);
+  out.F64(e.radEnkoKaku);
+  out.F64(e.radKatamukiKaku);
+  out.F64(e.dHenpeiRitsu);
+  out.U32(e.bZenEnFlg);
+}
+
+void WriteTenBody(ArchiveWriter& aw, const TEntJwwTen& e, uint32_t kariten) {
+  WriteEntityAttr(aw, e.att, kEntTen);
+  ByteWriter& out = aw.Out();
+  out.F64(e.start_x);
+  out.F64(e.start_y);
+  out.U32(kariten);
+  if (e.att.nPenStyle == 100) {
+    out.U32(e.nCode);
+    out.F64(e.radKaitenKaku);
+    out.F64(e.dBairitsu);
+  }
+}
+
+double ClampSize(double v) {
+  return std::clamp(std::fabs(v), 1e-10, 1e10);
+}
+
+void WriteMojiBody(ArchiveWriter& aw, const TEntJwwMoji& e, const UString& str) {
+  WriteEntityAttr(aw, e.att, kEntMoji);
+  ByteWriter& out = aw.Out();
+  out.F64(e.start_x);
+  out.F64(e.start_y);
+  out.F64(e.end_x);
+  out.F64(e.end_y);
+  out.U32(e.nMojiShu);
+  out.F64(ClampSize(e.dSizeX));
+  out.F64(ClampSize(e.dSizeY));
+  out.F64(e.dKankaku);
+  out.F64(e.degKakudo);
+  aw.WriteArchiveString(SanitizeForWrite(e.strFontName));
+  aw.WriteArchiveString(str);
+}
+
+// Writes a dimension; below version 420 an SXF dimension of a newer drawing is
+// followed by its extension lines and points as objects of their own.
+void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
+  ArchiveWriter& aw = c.aw;
+  WriteEntityAttr(aw, e.att, kEntSunpo);
+  WriteLineBody(aw, e.Sen);
+  WriteMojiBody(aw, e.Moji, SanitizeForWrite(e.Moji.str));
+  if (aw.Version() >= 420) {
+    aw.Out().U16(e.bSxfMode);
+    WriteLineBody(aw, e.Ho1);
+    WriteLineBody(aw, e.Ho2);
+    for (const TEntJwwTen* t : {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2})
+      WriteTenBody(aw, *t, t->bKariten);
+    aw.AdvanceMapIndex();
+    return;
+  }
+  aw.AdvanceMapIndex();
+  if (!c.ExpandsSxf(e)) return;
+  for (const TEntJwwLine* l : {&e.Ho1, &e.Ho2}) {
+    aw.WriteClassTag(kEntLine);
+    WriteLineBody(aw, *l);
+    aw.AdvanceMapIndex();
+  }
+  const TEntJwwTen* pts[] = {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2};
+  for (int i = 0; i < 4; ++i) {
+    aw.WriteClassTag(kEntTen);
+    WriteTenBody(aw, *pts[i], i < 2 ? pts[i]->bKariten : 1u);
+    aw.AdvanceMapIndex();
+  }
+}
+
+void WriteSolidBody(ArchiveWriter& aw, const TEntJwwSolid& e) {
+  WriteEntityAttr(aw, e.att, kEntSolid);
+  ByteWriter& out = aw.Out();
+  out.F64(e.start_x);
+  out.F64(e.start_y);
+  out.F64(e.end_x);
+  out.F64(e.end_y);
+  out.F64(e.DPoint2_x);
+  out.F64(e.DPoint2_y);
+  out.F64(e.DPoint3_x);
+  out.F64(e.DPoint3_y);
+  if (e.att.nPenColor == 10) out.U32(e.Color);
+}
+
+void WriteBlockBody(WriteContext& c, const TEntJwwBlock& e) {
+  WriteEntityAttr(c.aw, e.att, kEntBlock);
+  ByteWriter& out = c.aw.Out();
+  out.F64(e.DPKijunTen_x);
+  out.F64(e.DPKijunTen_y);
+  out.F64(e.dBairitsuX);
+  out.F64(e.dBairitsuY);
+  out.F64(e.radKaitenKaku);
+  out.U32(c.BlockNo(e.nNumber));
+}
+
+uint32_t CountWritten(const ConstListRef& l, const WriteContext& c) {
+  uint32_t n = 0;
+  for (const auto& e : l.no) {
+    if (!l.Live(e)) continue;
+    ++n;
+    if (e.EntType == kEntSunpo && c.ExpandsSxf(l.sunpo[static_cast<size_t>(e.EntNo)])) n += 6;
+  }
+  return n;
+}
+
+void WriteObjects(WriteContext& c, const ConstListRef& l) {
+  ArchiveWriter& aw = c.aw;
+  for (const auto& e : l.no) {
+    if (!l.Live(e)) continue;
+    const size_t i = static_cast<size_t>(e.EntNo);
+    aw.WriteClassTag(e.EntType);
+    switch (e.EntType) {
+      case kEntLine:
+        WriteLineBody(aw, l.line[i]);
+        break;
+      case kEntEnko:
+        WriteEnkoBody(aw, l.enko[i]);
+        break;
+      case kEntTen:
+        WriteTenBody(aw, l.ten[i], l.ten[i].bKariten);
+        break;
+      case kEntMoji:
+        WriteMojiBody(aw, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt));
+        break;
+      case kEntSunpo:
+        WriteSunpo(c, l.sunpo[i]);
+        continue;  // advances the index itself
+      case kEntSolid:
+        WriteSolidBody(aw, l.solid[i]);
+        break;
+      case kEntBlock:
+        WriteBlockBody(c, l.block[i]);
+        break;
+      default:
+        break;
+    }
+    aw.AdvanceMapIndex();
+  }
+}
+
+// Basic line type for an SXF line type below version 420 (styles 31..45).
+constexpr uint8_t kStyleBelow420[] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
+// Basic colour for an SXF colour below version 420 (colours 101..116).
+constexpr uint16_t kColorBelow420[] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
+
+bool StyleValid(int32_t type, int32_t s) {
+  switch (type) {
+    case kEntLine:
+    case kEntEnko:
+      return (s >= 1 && s <= 9) || (s >= 11 && s <= 19) || (s >= 31 && s <= 62);
+    case kEntTen:
+      return s == 1 || s == 100;
+    case kEntMoji:
+      return s >= 1 && s <= 9;
+    default:
+      return true;
+  }
+}
+
+bool ColorValid(int32_t type, int32_t c) {
+  if (type >= 1 && type <= 5) return (c >= 1 && c <= 9) || (c >= 101 && c <= 356);
+  if (type == kEntSolid) return (c >= 1 && c <= 10) || (c >= 101 && c <= 356);
+  return true;
+}
+
+}  // namespace
+
+void ReadEntityAttr(ArchiveReader& ar, TEntJwwAttr& a) {
+  ByteReader& in = ar.In();
+  a.lGroup = in.U32();
+  a.nPenStyle = in.U8();
+  a.nPenColor = in.U16();
+  a.nPenWidth = ar.Version() >= 351 ? in.U16() : 0;
+  a.nLayer = in.U16();
+  a.nGLayer = in.U16();
+  a.sFlg = in.U16();
+}
+
+void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to) {
+  to = from;
+}
+
+void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type) {
+  const int32_t v = aw.Version();
+  const SharedValues& sv = Shared();
+  int32_t style = a.nPenStyle;
+  int32_t color = a.nPenColor;
+  bool style_fallback = false, color_fallback = false;
+  if (v < 420 && (type == kEntLine || type == kEntEnko) && style >= 31 && style <= 62) {
+    style = style <= 45 ? kStyleBelow420[style - 31] : 1;
+    style_fallback = style == 1;
+  }
+  if (v < 420 && type >= 1 && type <= 6 && color >= 101 && color <= 356) {
+    color = color <= 116 ? kColorBelow420[color - 101] : 1;
+    color_fallback = color == 1;
+  }
+  if (!StyleValid(type, style)) {
+    style = 1;
+    style_fallback = true;
+  }
+  if (!ColorValid(type, color)) {
+    color = 1;
+    color_fallback = true;
+  }
+  // Lines and arcs fall back to the program's default line type; points and
+  // texts to 1 itself.
+  if (style_fallback && (type == kEntLine || type == kEntEnko)) style = sv.DefPenStyle;
+  if (color_fallback) color = sv.DefPenColor;
+
+  ByteWriter& out = aw.Out();
+  out.U32(a.lGroup);
+  out.U8(static_cast<uint8_t>(style));
+  out.U16(static_cast<uint16_t>(color));
+  if (v >= 351) out.U16(a.nPenWidth > 30000 ? 0 : a.nPenWidth);
+  out.U16(a.nLayer > 15 ? 0 : a.nLayer);
+  out.U16(a.nGLayer > 15 ? 0 : a.nGLayer);
+  out.U16(a.sFlg);
+}
+
+UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
+  UString t = SanitizeForWrite(str);
+  static constexpr UStringView kBm = u"^@BM";
+  static constexpr UStringView kBmTemp = u"^@BM%temp%";
+  if ((file_out_opt & 8) && t.size() >= kBmTemp.size() && UStringView(t).substr(0, 10) == kBmTemp)
+    t = UString(kBm) + t.substr(10);
+  if ((file_out_opt & 1) && UStringView(t).substr(0, 4) == kBm) {
+    const size_t p = t.find(u',');
+    if (p != UString::npos) {
+      UStringView path = UStringView(t).substr(4, p - 4);
+      const size_t sep = path.find_last_of(u"\\/");
+      UStringView name = sep == UStringView::npos ? path : path.substr(sep + 1);
+      t = UString(kBm) + UString(name) + t.substr(p);
+    }
+  }
+  return t;
+}
+
+void ReadEntityList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n1, EntityReadLimit* limit) {
+  const uint32_t n = ar.ReadCount();
+  n1 = static_cast<int32_t>(n);
+  ReadObjects(ar, DrawingList(doc), n, limit);
+}
+
+void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2, EntityReadLimit* limit) {
+  if (limit && limit->Reached()) return;
+  ByteReader& in = ar.In();
+  const uint32_t m = ar.ReadCount();
+  const size_t pad_bound = in.Remaining() / kMinBlockDefBytes + 1;
+  n2 = static_cast<int32_t>(m);
+  doc.EntBlockDef.clear();
+  doc.EntBlockDef.reserve(Plausible(in, m, kMinBlockDefBytes));
+  // The definitions present (whole or cut short in their entities) are kept
+  // with a count that matches them.
+  auto finish = [&](bool stopped_at_limit) {
+    if (stopped_at_limit && m <= pad_bound) doc.EntBlockDef.resize(m);
+    doc.EntBlockDefN = static_cast<int32_t>(doc.EntBlockDef.size());
+  };
+  try {
+    for (uint32_t i = 0; i < m; ++i) {
+      if (limit && limit->Reached()) {
+        finish(true);
+        return;
+      }
+      TEntJwwBlockDef b;
+      ar.ReadClassTag(true);
+      ReadEntityAttr(ar, b.att);
+      b.nNumber = in.U32();
+      b.bRefferd = in.U32();
+      b.dtime = in.U32();
+      if (static_cast<int32_t>(b.dtime) < 0) {
+        in.Skip(8);  // the 64-bit time form; the position stands in for it
+        b.dtime = i + 1;
+      }
+      b.strName = ar.ReadArchiveText();
+      const uint32_t nb = ar.ReadCount();
+      b.N = static_cast<int32_t>(nb);
+      ar.TakeMapIndex();
+      doc.EntBlockDef.push_back(std::move(b));
+      TEntJwwBlockDef& def = doc.EntBlockDef.back();
+      ReadObjects(ar, DefList(def), nb, limit);
+      def.N = static_cast<int32_t>(def.mNo.size());
+    }
+  } catch (...) {
+    finish(false);
+    throw;
+  }
+  finish(false);
+}
+
+uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
+                             const EntityWriteOptions& opt) {
+  ByteWriter sink;
+  ArchiveWriter aw(sink, version, 0);
+  WriteContext c{aw, doc, opt, {}};
+  return CountWritten(DrawingList(doc), c);
+}
+
+void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
+  WriteContext c{aw, doc, opt, BlockNumberMap(doc)};
+  const ConstListRef l = DrawingList(doc);
+  aw.WriteArchiveCount(CountWritten(l, c));
+  WriteObjects(c, l);
+}
+
+void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
+  WriteContext c{aw, doc, opt, BlockNumberMap(doc)};
+  aw.WriteArchiveCount(static_cast<uint32_t>(std::max(doc.EntBlockNum, 0)));
+  const int32_t ndef =
+      std::min<int32_t>(doc.EntBlockDefN, static_cast<int32_t>(doc.EntBlockDef.size()));
+  ByteWriter& out = aw.Out();
+  for (int32_t i = 0; i < ndef; ++i) {
+    const TEntJwwBlockDef& b = doc.EntBlockDef[i];
+    if (!b.ref_flag) continue;
+    aw.WriteClassTag(kClassList);
+    WriteEntityAttr(aw, b.att, kClassList);
+    out.U32(c.BlockNo(b.nNumber));
+    out.U32(b.bRefferd);
+    out.U32(b.dtime);
+    aw.WriteArchiveString(SanitizeForWrite(b.strName));
+    const ConstListRef l = DefList(b);
+    aw.WriteArchiveCount(CountWritten(l, c));
+    aw.AdvanceMapIndex();
+    WriteObjects(c, l);
+  }
+}
+
+}  // namespace jwwkit

@@ -1,0 +1,60 @@
+// Reading and writing the entity list and the block definition list of JWW and
+// JWS files (the sections after the header).
+#pragma once
+
+#include <cstdint>
+
+#include "jww/archive.h"
+#include "jww/entity_store.h"
+
+namespace jwwkit {
+
+// A preview read stops after a number of entity tags (in the drawing's list and
+// inside definitions together).
+struct EntityReadLimit {
+  int64_t max_tags = -1;  // < 0: no limit
+  int64_t tags_read = 0;
+  bool Reached() const { return max_tags >= 0 && tags_read >= max_tags; }
+};
+
+// Reads the drawing's entity list: its COUNT (stored in n1 as soon as it is
+// read; EntNo gets n1 entries of (0, 0)) and the objects. Raises IoError for a
+// missing count, an unknown class name or the end of the data. A body that is
+// cut short drops that entity and reading goes on. The arrays are cut to their
+// counts also when an error leaves this function.
+void ReadEntityList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n1,
+                    EntityReadLimit* limit = nullptr);
+
+// Reads the block definition list: its COUNT (stored in n2 and EntBlockDefN)
+// and the definitions with their entities. On a failure the definitions whose
+// fixed part was read stay, with the entities read so far, and EntBlockDefN is
+// the number present.
+void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2,
+                      EntityReadLimit* limit = nullptr);
+
+struct EntityWriteOptions {
+  int32_t source_version = 0;  // the drawing's own version (Enthd.jwVer)
+  int32_t file_out_opt = 0;    // bits 1 and 8 change image references in texts
+};
+
+// Number of objects the live entries of a list write as (an SXF dimension
+// written below version 420 from a drawing of 420 or later writes seven).
+uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
+                             const EntityWriteOptions& opt);
+
+// Writes the drawing's entity list (COUNT and live entries) and the block
+// definition list (only referenced definitions, renumbered). MakeBlockTree must
+// be up to date.
+void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
+void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
+
+// The attribute block, with the conversions of the writer (type: entity kind
+// 1..7, 8 for a block definition).
+void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type);
+void ReadEntityAttr(ArchiveReader& ar, TEntJwwAttr& a);
+void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
+
+// The text of a text entity as written: clean-up and the image-path options.
+UString TextStrForWrite(UStringView str, int32_t file_out_opt);
+
+}  // namespace jwwkit

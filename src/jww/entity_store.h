@@ -1,0 +1,58 @@
+// The entity lists, block definitions and block-insert tree of a drawing. JWW
+// and JWS documents both derive from TJwwEntities; only their headers differ.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/types.h"
+#include "jww/jww_types.h"
+
+namespace jwwkit {
+
+class TJwwEntities {
+ public:
+  std::vector<TEntJwwNo> EntNo;  // the drawing's entities in file order
+  std::vector<TEntJwwLine> EntLine;
+  int32_t EntLineN = 0;
+  std::vector<TEntJwwEnko> EntEnko;
+  int32_t EntEnkoN = 0;
+  std::vector<TEntJwwTen> EntTen;
+  int32_t EntTenN = 0;
+  std::vector<TEntJwwMoji> EntMoji;
+  int32_t EntMojiN = 0;
+  std::vector<TEntJwwSunpo> EntSunpo;
+  int32_t EntSunpoN = 0;
+  std::vector<TEntJwwSolid> EntSolid;
+  int32_t EntSolidN = 0;
+  std::vector<TEntJwwBlock> EntBlock;
+  int32_t EntBlockN = 0;
+  std::vector<TEntJwwBlockDef> EntBlockDef;
+  int32_t EntBlockDefN = 0;
+  std::vector<TEntJwwBlockTree> EntBlockTree;
+  int32_t EntBlockTreeN = 0;
+  int32_t EntBlockNum = 0;  // definitions reachable from the drawing's inserts
+
+  // Empties every list, definition and the tree.
+  void EntitiesFree();
+
+  // Rebuilds the insert tree, each definition's ref_flag/ref_no and EntBlockNum.
+  // A definition that inserts itself (directly or through others) is not
+  // descended into again below itself, so the walk always ends.
+  void MakeBlockTree();
+  // The number under which block number n is written.
+  uint32_t ChangeBlockNo(uint32_t n) const;
+  // Index of the definition named ps (ignoring an "@@SFIG..." suffix), or -1.
+  int32_t GetBlkNo(UStringView ps) const;
+  // nNumber of definition bdn, or -1 for an invalid index.
+  int32_t GetBlkNumber(int32_t bdn) const;
+  // A name derived from ps that no definition has yet ("Door~2").
+  UString GetBlkName(UStringView ps) const;
+};
+
+// An order entry is live when its kind is 1..7 and its index is below that
+// kind's count in the same container; only live entries are written.
+bool IsLiveEntry(const TEntJwwNo& e, const TJwwEntities& d);
+bool IsLiveEntry(const TEntJwwNo& e, const TEntJwwBlockDef& b);
+
+}  // namespace jwwkit

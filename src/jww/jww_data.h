@@ -1,0 +1,89 @@
+// One Jw_cad drawing (JWW file) in memory: header and settings tables, the
+// entities and block definitions, the embedded images, and the reader and
+// writer of the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/types.h"
+#include "jww/bind_image.h"
+#include "jww/entity_store.h"
+#include "jww/jww_header.h"
+
+namespace jwwkit {
+
+class ArchiveReader;
+class ArchiveWriter;
+class ByteWriter;
+
+// Why the last read or write of a document failed, for messages to people.
+struct DocumentError {
+  std::string message;  // fixed text: "JWW-Header Error", "File I/O Error", ...
+  std::string detail;   // in words: "unknown entity class", "cannot open the file"
+  size_t offset = 0;    // byte offset in the file, when has_offset
+  bool has_offset = false;
+  bool Failed() const { return !message.empty(); }
+};
+
+class TJwwData : public TJwwEntities, public TBindImageStore, public TJwwSettings {
+ public:
+  int32_t FileOutOpt = 0;  // output option bits for the next write, 0..63
+  int32_t FontNameN = 0;
+  std::vector<UString> FontNames;
+  bool MojiEncode = false;  // the file read had strings in UTF-16 form
+
+  // Create: every field empty, then the empty state. The image folder and
+  // both image switches start empty and false.
+  TJwwData();
+
+  // The empty state; keeps BindImageFolder, BindImageExp and BindImageExr.
+  void DataInit();
+  // Releases the block definitions and everything else, then DataInit.
+  void DataFree();
+  // Header and settings tables of a new drawing; entities stay.
+  void DataDefaultSet();
+
+  // Starts with "JwwData." and a version of 220 to 700.
+  bool FileCheck(const UString& FName);
+  // Header and tables only.
+  bool FileHeaderIn(const UString& FName);
+  // The whole drawing; true only if every section was read. On failure the
+  // document keeps what was read, with consistent counts.
+  bool FileIn(const UString& FName);
+  // A preview: stops after ZMaxN entity tags, publishes nothing and reads no
+  // images.
+  bool FilePrevIn(const UString& FName, int32_t ZMaxN);
+
+  // Bits outside 0..63 clear every option.
+  void SetFileOutOption(int32_t n);
+  // Writes the drawing as version Ver (220..700). The file appears whole or not
+  // at all; a failed write leaves an existing file of that name untouched.
+  bool FileOut(const UString& FName, int32_t Ver);
+  // The bytes FileOut would write, in memory.
+  bool FileOutToBuffer(std::string& out, int32_t Ver);
+
+  // The failure of the last FileCheck, read or write (empty after a success).
+  const DocumentError& LastError() const { return last_error_; }
+  // Bytes of the file consumed by the last read.
+  size_t LastReadEnd() const { return last_read_end_; }
+
+ private:
+  enum class ReadMode { kHeader, kFull, kPreview };
+  bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
+  void ReadImageSection(ArchiveReader& ar);
+  void WriteDrawing(ByteWriter& out, int32_t ver);
+  void WriteImageSection(ArchiveWriter& aw);
+  void SetError(const char* message, std::string detail);
+
+  DocumentError last_error_;
+  size_t last_read_end_ = 0;
+};
+
+// Publishes the drawing values of a drawing read (file name, drawing time, memo
+// lines, print scale) for text variables.
+void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd);
+
+}  // namespace jwwkit
