@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/shared_values.h"
 #include "formats/jwc_codec.h"
@@ -638,6 +639,23 @@ void TJwcData::GetMinMaxZahyo() const {
   for (size_t i = 1; i <= nvten; ++i)
     w.Extend(EntVten[i].x, EntVten[i].y);
   w.Finish();
+}
+
+void TJwcData::SetGAttLayer(TgraAttribute& att) const {
+  att.SetDefaultLayer();
+  if (EntLgrp.size() < kLgrpN || EntLay.size() < kLayN) return;
+  for (size_t n = 0; n < kLayN; ++n) {
+    const TEntJwcLayerGroup& g = EntLgrp[n / 16];
+    const TEntJwcLayer& l = EntLay[n];
+    int32_t state;
+    if (!(g.dispF & 1)) {
+      state = 3;
+    } else {
+      state = (g.srchF & 1) && (l.srchF & 1) ? 1 : 2;
+    }
+    if (!(l.dispF & 1)) state = 3;
+    att.SetAttrLayer(static_cast<int32_t>(n), state, 1.0 / Divisor(g.scale), g.name, l.name);
+  }
 }
 
 void TJwcData::GetPaperSize(double& px, double& py) const {

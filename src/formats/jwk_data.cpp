@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/shared_values.h"
 #include "formats/jwc_codec.h"
@@ -362,6 +363,13 @@ void TJwkData::RemoveAllPoints() {
 }
 
 // --- Whole-symbol queries and edits ------------------------------------------
+
+void TJwkData::SetGAttLayer(TgraAttribute& att) const {
+  att.SetDefaultLayer();
+  const double sc = 1.0 / Divisor(Enthd.scale);
+  for (int32_t n = 0; n < TgraAttribute::jwvLayN; ++n)
+    att.SetAttrLayer(n, 1, sc);
+}
 
 void TJwkData::GetMinMaxZahyo() const {
   const TEntJwkHeader& h = Enthd;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "attributes/gra_attribute.h"
 #include "common/shared_values.h"
 #include "formats/jwc_data.h"
 #include "platform/file_system.h"
@@ -261,6 +262,31 @@ TEST(JwcBuild, VtenListHoldsOneHundredEntries) {
   EXPECT_EQ(d.Enthd.vtenCount, 100);
   EXPECT_EQ(d.EntVten[100], (TEntJwcVten{100, -100, 2 + 16}));
   EXPECT_EQ(d.EntVten[0], TEntJwcVten{});
+}
+
+TEST(JwcLayers, StatesScalesAndNamesGoToTheAttributeTable) {
+  TJwcData d = NewDrawing();
+  d.EntLgrp[0].srchF = 0;  // group 0 not editable: its shown layers are state 2
+  d.EntLay[3].dispF = 0;   // hidden layer: 3
+  d.EntLgrp[1].dispF = 0;  // hidden group: all its layers 3
+  d.EntLgrp[2].scale = 0;  // a zero scale counts as 1
+  d.EntLgrp[3].scale = 50;
+  d.EntLay[36].srchF = 0;
+  d.EntLgrp[3].name = u"G";
+  d.EntLay[49].name = u"L";
+  TgraAttribute att;
+  d.SetGAttLayer(att);
+  struct Case {
+    int n, state;
+    double scale;
+  } cases[] = {{0, 2, 1.0},  {3, 3, 1.0},   {16, 3, 1.0}, {33, 1, 1.0},
+               {36, 2, 1.0}, {49, 1, 0.02}, {255, 1, 1.0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(att.GetAttrLayerState(c.n), c.state) << c.n;
+    EXPECT_DOUBLE_EQ(att.GetAttrLayerScale(c.n), c.scale) << c.n;
+  }
+  EXPECT_EQ(att.GetAttrLayerGName(49), u"[3] G");
+  EXPECT_EQ(att.GetAttrLayerName(49), u"(1) L");
 }
 
 // --- Extents, paper, moving --------------------------------------------------------
