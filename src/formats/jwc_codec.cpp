@@ -1,13 +1,11 @@
 #include "formats/jwc_codec.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "common/shared_values.h"
-#include "platform/text_codec.h"
 
 namespace jwwkit {
 
@@ -40,22 +38,6 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943277778;
 
-double RotX(double px, double py, double cx, double cy, double a) {
-  return cx + std::cos(a) * (px - cx) - std::sin(a) * (py - cy);
-}
-double RotY(double px, double py, double cx, double cy, double a) {
-  return cy + std::sin(a) * (px - cx) + std::cos(a) * (py - cy);
-}
-
-bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return c - u'A' + 10;
-}
-
 // Wraps a rounded value into a field of `bits` bits (as a cast of the stored type does).
 template <typename T>
 T Wrap(double x) {
@@ -68,32 +50,6 @@ namespace jwc_codec {
 
 // --- Texts ---------------------------------------------------------------
 
-UString AnsiToStr(std::string_view bytes) {
-  size_t zero = bytes.find('\0');
-  if (zero != std::string_view::npos) bytes = bytes.substr(0, zero);
-  return platform::Cp932ToUtf16(bytes);
-}
-
-std::string StrToAnsi(UStringView s) {
-  return platform::Utf16ToCp932(s);
-}
-
-size_t AnsiLen(UStringView s) {
-  size_t zero = s.find(u'\0');
-  if (zero != UStringView::npos) s = s.substr(0, zero);
-  std::string b = platform::Utf16ToCp932(s);
-  size_t z = b.find('\0');
-  return z == std::string::npos ? b.size() : z;
-}
-
-UString StripControl(UStringView s) {
-  UString r;
-  r.reserve(s.size());
-  for (char16_t c : s)
-    if (c >= u' ') r.push_back(c);
-  return r;
-}
-
 UString CleanTextForWrite(UStringView s) {
   UString t = StripControl(s);
   static constexpr UStringView kTempMark = u"^@BM%temp%";
@@ -101,141 +57,10 @@ UString CleanTextForWrite(UStringView s) {
   return t;
 }
 
-std::string AnsiField(UStringView s, size_t n, char fill) {
-  std::string field(n, fill);
-  std::string b = platform::Utf16ToCp932(s);
-  size_t i = 0;
-  while (i < b.size() && i < n) {
-    auto c = static_cast<uint8_t>(b[i]);
-    bool lead = (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFD);
-    if (lead) {
-      if (i + 1 >= n || i + 1 >= b.size()) break;
-      field[i] = b[i];
-      field[i + 1] = b[i + 1];
-      i += 2;
-    } else {
-      field[i] = b[i];
-      ++i;
-    }
-  }
-  return field;
-}
-
-// --- Numbers -------------------------------------------------------------
-
-int32_t StrToIntZ(UStringView s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == u' ')
-    ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) neg = s[i++] == u'-';
-  int base = 10;
-  if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i >= s.size()) return 0;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    char16_t c = s[i];
-    int d;
-    if (base == 10 && c >= u'0' && c <= u'9') {
-      d = c - u'0';
-    } else if (base == 16 && IsHexDigit(c)) {
-      d = HexValue(c);
-    } else {
-      return 0;
-    }
-    v = v * base + d;
-    if (v > int64_t{1} << 31) return 0;
-  }
-  if (neg) v = -v;
-  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
-  return static_cast<int32_t>(v);
-}
-
-double StrToFloatZ(UStringView s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == u' ')
-    ++i;
-  std::string t;
-  bool neg = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) neg = s[i++] == u'-';
-  size_t digits = 0;
-  auto take_digits = [&] {
-    size_t n = 0;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
-      t.push_back(static_cast<char>(s[i++]));
-      ++n;
-    }
-    return n;
-  };
-  digits += take_digits();
-  if (i < s.size() && s[i] == u'.') {
-    t.push_back('.');
-    ++i;
-    digits += take_digits();
-  }
-  if (digits == 0) return 0.0;
-  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-    t.push_back('e');
-    ++i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) t.push_back(static_cast<char>(s[i++]));
-    if (take_digits() == 0) return 0.0;
-  }
-  if (i != s.size()) return 0.0;
-  double v = 0.0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    // from_chars leaves v untouched here; strtod gives infinity or zero. The
-    // text holds digits, "." and an exponent only, so the locale plays no part.
-    v = std::strtod(t.c_str(), nullptr);
-  } else if (ec != std::errc()) {
-    return 0.0;
-  }
-  return neg ? -v : v;
-}
-
-std::string IntToStr(int64_t v) {
-  return std::to_string(v);
-}
-
-std::string FloatToStrG(double x) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-  if (x == 0.0) return "0";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.14e", x);
-  // buf: [-]d.dddddddddddddde[+-]xx
-  std::string_view b(buf);
-  bool neg = b[0] == '-';
-  if (neg) b.remove_prefix(1);
-  size_t epos = b.find('e');
-  std::string digits;
-  for (char c : b.substr(0, epos))
-    if (c != '.') digits.push_back(c);
-  int exp = std::atoi(std::string(b.substr(epos + 1)).c_str());
-  while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
-  std::string r = neg ? "-" : "";
-  if (exp < -5 || exp >= 15) {
-    r += digits[0];
-    if (digits.size() > 1) r += "." + digits.substr(1);
-    r += "E" + std::to_string(exp);
-  } else if (exp < 0) {
-    r += "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
-  } else {
-    size_t int_len = static_cast<size_t>(exp) + 1;
-    if (digits.size() <= int_len) {
-      r += digits + std::string(int_len - digits.size(), '0');
-    } else {
-      r += digits.substr(0, int_len) + "." + digits.substr(int_len);
-    }
-  }
-  return r;
+std::string AnsiField(UStringView s, int32_t n) {
+  std::string buf;
+  StrToAnsiField(s, n, buf);
+  return buf;
 }
 
 int64_t RoundEven(double x) {
@@ -247,19 +72,20 @@ int64_t RoundEven(double x) {
 
 IdBlock ReadIdBlock(ByteReader& in) {
   std::string_view b = in.Bytes(kBlockSize);
-  return {AnsiToStr(b.substr(0, 40)), AnsiToStr(b.substr(40, 32)), AnsiToStr(b.substr(72, 32))};
+  return {AnsiBytesToStr(b.substr(0, 40)), AnsiBytesToStr(b.substr(40, 32)),
+          AnsiBytesToStr(b.substr(72, 32))};
 }
 
 void WriteIdBlock(ByteWriter& out, UStringView id, UStringView c1, UStringView c2) {
-  out.Bytes(AnsiField(id, 40, '\0'));
-  out.Bytes(AnsiField(c1, 32, '\0'));
-  out.Bytes(AnsiField(c2, 32, '\0'));
+  out.Bytes(AnsiField(id, 40));
+  out.Bytes(AnsiField(c1, 32));
+  out.Bytes(AnsiField(c2, 32));
   out.Fill(95, ' ');
   out.U8('\n');
 }
 
 FieldReader::FieldReader(std::string_view block) {
-  UString text = AnsiToStr(block);
+  UString text = AnsiBytesToStr(block);
   size_t start = 0;
   while (true) {
     size_t comma = text.find(u',', start);
@@ -287,19 +113,22 @@ int32_t FieldReader::Address() {
   return StrToIntZ(seg) * 16 + StrToIntZ(ofs);
 }
 
-void FieldWriter::Add(std::string_view field) {
-  if (!first_) text_.push_back(',');
+void FieldWriter::Add(UStringView field) {
+  if (!first_) text_.push_back(u',');
   text_.append(field);
   first_ = false;
 }
 
+// The fields and their zero byte must fit before the line feed.
+bool FieldWriter::Fits() const {
+  return static_cast<size_t>(AnsiByteLen(text_)) + 1 <= kBlockSize - 1;
+}
+
 void FieldWriter::Write(ByteWriter& out) const {
-  std::string block(kBlockSize, ' ');
-  std::string t = text_;
-  t.push_back('\0');
-  block.replace(0, std::min(t.size(), kBlockSize - 1), t, 0, std::min(t.size(), kBlockSize - 1));
-  block[kBlockSize - 1] = '\n';
+  std::string block;
+  StrToAnsiFieldSp(text_ + u'\0', static_cast<int32_t>(kBlockSize - 1), block);
   out.Bytes(block);
+  out.U8('\n');
 }
 
 // --- Entity records ------------------------------------------------------
@@ -418,7 +247,7 @@ void WriteMoji(ByteWriter& out, const TEntJwcMoji2& e, double unit, uint16_t w16
 
 UString TextAt(std::string_view area, int64_t pos) {
   if (pos < 0 || static_cast<uint64_t>(pos) >= area.size()) return {};
-  return StripControl(AnsiToStr(area.substr(static_cast<size_t>(pos))));
+  return StripControl(AnsiBytesToStr(area.substr(static_cast<size_t>(pos))));
 }
 
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {
@@ -575,10 +404,6 @@ void ExtentsWalk::Finish() {
     v.ZahyoMaxX += 10;
     v.ZahyoMaxY += 10;
   }
-}
-
-bool SamePoint12(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
 }
 
 double PaperWidth(int32_t psize, double other) {

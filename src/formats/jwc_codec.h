@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/byte_io.h"
+#include "common/func.h"
 #include "common/types.h"
 #include "formats/jwc_types.h"
 
@@ -22,28 +23,15 @@ inline constexpr size_t kMojiSize = 24;
 inline constexpr size_t kTenSize = 12;
 inline constexpr int32_t kGrowStep = 200;  // list growth of the building methods
 
-// --- Texts -------------------------------------------------------------
+// --- Texts and numbers as the files hold them ---------------------------
 
-// Code-page-932 bytes decoded, cut before the first zero byte.
-UString AnsiToStr(std::string_view bytes);
-std::string StrToAnsi(UStringView s);
-// Number of code-page-932 bytes of s up to its first zero byte.
-size_t AnsiLen(UStringView s);
-// s without control characters (below U+0020).
-UString StripControl(UStringView s);
 // A text as it is written: control characters removed, and the mark of the
 // image folder "%temp%" dropped from an image reference.
 UString CleanTextForWrite(UStringView s);
-// s in an n-byte field filled with `fill`; a double-byte character is never split.
-std::string AnsiField(UStringView s, size_t n, char fill);
-
-// --- Numbers as the header texts write them -----------------------------
-
-int32_t StrToIntZ(UStringView s);
-double StrToFloatZ(UStringView s);
-std::string IntToStr(int64_t v);
-std::string FloatToStrG(double x);
-// Rounds half to even and wraps to the width of the field, as the files store it.
+// s in an n-byte zero-filled field; a double-byte character is never split.
+std::string AnsiField(UStringView s, int32_t n);
+// Rounds half to even; 0 for values beyond the 64-bit range. The files keep
+// the low bits of the result.
 int64_t RoundEven(double x);
 
 // --- Header blocks -----------------------------------------------------
@@ -77,13 +65,13 @@ class FieldWriter {
  public:
   void Int(int64_t v) { Add(IntToStr(v)); }
   void Real(float v) { Add(FloatToStrG(v)); }
-  void Add(std::string_view field);
+  void Add(UStringView field);
   // False when the fields do not fit: a cut block would read back differently.
-  bool Fits() const { return text_.size() + 1 <= kBlockSize - 1; }
+  bool Fits() const;
   void Write(ByteWriter& out) const;
 
  private:
-  std::string text_;
+  UString text_;
   bool first_ = true;
 };
 
@@ -209,8 +197,6 @@ class ExtentsWalk {
  private:
   double div_;
 };
-
-bool SamePoint12(double x1, double y1, double x2, double y2);
 
 // A scale used as a divisor: 0 counts as 1.
 inline double Divisor(double scale) {

@@ -113,7 +113,7 @@ struct BlockOut {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04X:%04X", static_cast<unsigned>(seg),
                   static_cast<unsigned>(x - 16 * seg));
-    f.Add(buf);
+    f.Add(AnsiBytesToStr(buf));
   }
 };
 
@@ -252,7 +252,7 @@ bool TJwcData::FileCheck(const UString& fname) {
   if (!ReadFile(fname, file)) return false;
   std::string_view b = file.Bytes();
   if (b.size() < 20) return false;
-  return AnsiToStr(b.substr(0, 20)) == UString(kJwcId, kJwcId + 20);
+  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwcId, kJwcId + 20);
 }
 
 bool TJwcData::FileHeaderIn(const UString& fname) {
@@ -355,9 +355,9 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
                 [&](TEntJwcTen& e) { ReadTen(in, e, unit); });
     if (!counter.Stop()) {
       for (auto& l : EntLay)
-        l.name = StripControl(AnsiToStr(in.Bytes(8)));
+        l.name = StripControl(AnsiBytesToStr(in.Bytes(8)));
       for (auto& g : EntLgrp)
-        g.name = StripControl(AnsiToStr(in.Bytes(16)));
+        g.name = StripControl(AnsiBytesToStr(in.Bytes(16)));
     }
   } catch (const IoError&) {
     ok = false;
@@ -384,7 +384,7 @@ bool TJwcData::PrepareOut() {
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
     texts[i] = CleanTextForWrite(EntMoji[i].s);
-    area += static_cast<int64_t>(AnsiLen(texts[i])) + 1;
+    area += static_cast<int64_t>(AnsiByteLen(texts[i])) + 1;
   }
   // Text addresses are a segment and a 16-bit offset: the whole area must lie
   // within 64 KiB of the segment, or the offsets would wrap to wrong texts.
@@ -460,20 +460,20 @@ void TJwcData::Emit(ByteWriter& out) const {
   for (int32_t i = 0; i < mojiN; ++i) {
     const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
     WriteMoji(out, e, unit, static_cast<uint16_t>(offset), segment);
-    offset += static_cast<int64_t>(AnsiLen(e.s)) + 1;
+    offset += static_cast<int64_t>(AnsiByteLen(e.s)) + 1;
   }
   if (int64_t{h.sBufAdr2} - h.sBufAdr1 >= 1) {
     for (int32_t i = 0; i < mojiN; ++i) {
-      out.Bytes(StrToAnsi(EntMoji[static_cast<size_t>(i)].s));
+      out.Bytes(StrToAnsiBytes(EntMoji[static_cast<size_t>(i)].s));
       out.U8(0);
     }
   }
   for (int32_t i = 0; i < tenN; ++i)
     WriteTen(out, EntTen[static_cast<size_t>(i)], unit);
   for (size_t l = 0; l < kLayN; ++l)
-    out.Bytes(AnsiField(EntLay[l].name, 8, '\0'));
+    out.Bytes(AnsiField(EntLay[l].name, 8));
   for (size_t g = 0; g < kLgrpN; ++g)
-    out.Bytes(AnsiField(EntLgrp[g].name, 16, '\0'));
+    out.Bytes(AnsiField(EntLgrp[g].name, 16));
 }
 
 bool TJwcData::FileOut(const UString& fname) {

@@ -116,7 +116,7 @@ bool TJwkData::FileCheck(const UString& fname) {
   if (!file.Open(platform::PathFromU16(fname))) return false;
   std::string_view b = file.Bytes();
   if (b.size() < 20) return false;
-  return AnsiToStr(b.substr(0, 20)) == UString(kJwkId, kJwkId + 20);
+  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwkId, kJwkId + 20);
 }
 
 bool TJwkData::FileHeaderIn(const UString& fname) {
@@ -208,7 +208,7 @@ bool TJwkData::PrepareOut() {
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
     texts[i] = CleanTextForWrite(EntMoji[i].s);
-    area += static_cast<int64_t>(AnsiLen(texts[i])) + 1;
+    area += static_cast<int64_t>(AnsiByteLen(texts[i])) + 1;
   }
   if (area > std::numeric_limits<int32_t>::max()) return false;
   const int32_t old_space = Enthd.strSpace;
@@ -236,11 +236,11 @@ void TJwkData::Emit(ByteWriter& out) const {
   for (int32_t i = 0; i < mojiN; ++i) {
     const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
     WriteMoji(out, e, 1.0, static_cast<uint16_t>(pos % 65536), static_cast<uint16_t>(pos / 65536));
-    pos += static_cast<int64_t>(AnsiLen(e.s)) + 1;
+    pos += static_cast<int64_t>(AnsiByteLen(e.s)) + 1;
   }
   if (h.strSpace > 0) {
     for (int32_t i = 0; i < mojiN; ++i) {
-      out.Bytes(StrToAnsi(EntMoji[static_cast<size_t>(i)].s));
+      out.Bytes(StrToAnsiBytes(EntMoji[static_cast<size_t>(i)].s));
       out.U8(0);
     }
   }
