@@ -1,9 +1,6 @@
 #include "formats/jwc_codec.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
 
 #include "common/shared_values.h"
 
@@ -38,7 +35,7 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943277778;
 
-// Wraps a rounded value into a field of `bits` bits (as a cast of the stored type does).
+// A rounded value cut to the width of its field, as the stored type keeps it.
 template <typename T>
 T Wrap(double x) {
   return static_cast<T>(static_cast<uint64_t>(jwc_codec::RoundEven(x)));
