@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/jwc_data.h"
+#include "formats/jwk_data.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
 
@@ -82,6 +84,13 @@ void AddEntities(TJwwData& d) {
   d.MakeBlockTree();
 }
 
+void WriteSeed(const UString& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(platform::PathFromU16(path).c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +111,26 @@ int main(int argc, char** argv) {
       if (!d.FileOut(name, ver)) std::fprintf(stderr, "cannot write seed %d\n", ver);
     }
   }
+  // A JWC drawing and a JWK symbol with one record of each kind.
+  TJwcData jwc;
+  jwc.DataDefaultSet();
+  jwc.AddEntPre();
+  jwc.AddEntLine(0, 0, 1, 1, 0, 0, 0, 10, 10);
+  jwc.AddEntArc(0, 0, 1, 1, 0, 5, 5, 3, 1, 0, 90, 0);
+  jwc.AddEntMoji(0, 0, 1, 0, 0, 0, 10, 0, u"文字");
+  jwc.AddEntTen(0, 0, 1, 0, 1, 1);
+  jwc.AddEntVten(0, 0, 2, 2);
+  jwc.AddEntPost();
+  TJwkData jwk;
+  jwk.DataDefaultSet();
+  jwk.AddEntPre();
+  jwk.AddEntLine(0, 0, 1, 1, 0, 0, 0, 10, 10);
+  jwk.AddEntArc(0, 0, 1, 1, 0, 5, 5, 3, 1, 0, 90, 0);
+  jwk.AddEntMoji(0, 0, 1, 0, 0, 0, 10, 0, u"sym");
+  jwk.AddEntTen(0, 0, 1, 0, 1, 1);
+  jwk.AddEntPost();
+  std::string bytes;
+  if (jwc.WriteBytes(bytes)) WriteSeed(folder + u"seed.jwc", bytes);
+  if (jwk.WriteBytes(bytes)) WriteSeed(folder + u"seed.jwk", bytes);
   return 0;
 }
