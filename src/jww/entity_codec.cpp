@@ -260,17 +260,29 @@ int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind) {
   }
 }
 
-// Sizes an order list by a count from the file, refusing counts the remaining
-// data cannot hold.
-void SizeOrderList(ArchiveReader& ar, std::vector<TEntJwwNo>& no, uint32_t n) {
-  if (n > ar.In().Remaining() / kMinEntityBytes) ar.In().Fail("entity count larger than the file");
-  no.assign(n, TEntJwwNo{});
+// Order lists grow as objects are read; a count from the file only reserves
+// what the remaining data could hold.
+size_t Plausible(const ByteReader& in, uint32_t n, size_t min_bytes) {
+  return std::min<size_t>(n, in.Remaining() / min_bytes + 1);
 }
 
-// Reads n objects into a list; the caller has sized the order list.
+// Entries of objects that were counted but not read stay (0, 0) at the end of
+// the list; the padding is bounded by the data that was there.
+void PadOrderList(std::vector<TEntJwwNo>& no, uint32_t n, size_t bound) {
+  if (no.size() < n && n <= bound) no.resize(n);
+}
+
+// Reads n objects into a list (cleared first).
 void ReadObjects(ArchiveReader& ar, ListRef l, uint32_t n, EntityReadLimit* limit) {
+  ByteReader& in = ar.In();
+  const size_t pad_bound = in.Remaining() / 2 + 1;
+  l.no.clear();
+  l.no.reserve(Plausible(in, n, kMinEntityBytes));
+  auto finish = [&] {
+    l.CutToCounts();
+    PadOrderList(l.no, n, pad_bound);
+  };
   uint32_t k = 0;
-  size_t j = 0;
   try {
     while (k < n) {
       if (limit) {
@@ -279,17 +291,17 @@ void ReadObjects(ArchiveReader& ar, ListRef l, uint32_t n, EntityReadLimit* limi
       }
       const int32_t kind = ar.ReadClassTag(false);
       if (kind == 0) continue;  // names no registered class: nothing more is read
-      if (kind == kClassList) ar.In().Fail("block definition class in an entity list");
+      if (kind == kClassList) in.Fail("block definition class in an entity list");
       const int32_t idx = ReadBody(ar, l, kind);
-      if (idx >= 0 && j < l.no.size()) l.no[j++] = TEntJwwNo{kind, idx};
+      if (idx >= 0) l.no.push_back(TEntJwwNo{kind, idx});
       ++k;
       ar.TakeMapIndex();
     }
   } catch (...) {
-    l.CutToCounts();
+    finish();
     throw;
   }
-  l.CutToCounts();
+  finish();
 }
 
 // ---- writing ----
@@ -578,7 +590,6 @@ UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
 void ReadEntityList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n1, EntityReadLimit* limit) {
   const uint32_t n = ar.ReadCount();
   n1 = static_cast<int32_t>(n);
-  SizeOrderList(ar, doc.EntNo, n);
   ReadObjects(ar, DrawingList(doc), n, limit);
 }
 
@@ -586,30 +597,46 @@ void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2, EntityR
   if (limit && limit->Reached()) return;
   ByteReader& in = ar.In();
   const uint32_t m = ar.ReadCount();
-  if (m > in.Remaining() / kMinBlockDefBytes)
-    in.Fail("block definition count larger than the file");
+  const size_t pad_bound = in.Remaining() / kMinBlockDefBytes + 1;
   n2 = static_cast<int32_t>(m);
-  doc.EntBlockDefN = n2;
-  doc.EntBlockDef.assign(m, TEntJwwBlockDef{});
-  for (uint32_t i = 0; i < m; ++i) {
-    if (limit && limit->Reached()) return;
-    TEntJwwBlockDef& b = doc.EntBlockDef[i];
-    ar.ReadClassTag(true);
-    ReadEntityAttr(ar, b.att);
-    b.nNumber = in.U32();
-    b.bRefferd = in.U32();
-    b.dtime = in.U32();
-    if (static_cast<int32_t>(b.dtime) < 0) {
-      in.Skip(8);  // the 64-bit time form; the position stands in for it
-      b.dtime = i + 1;
+  doc.EntBlockDef.clear();
+  doc.EntBlockDef.reserve(Plausible(in, m, kMinBlockDefBytes));
+  // The definitions present (whole or cut short in their entities) are kept
+  // with a count that matches them.
+  auto finish = [&](bool stopped_at_limit) {
+    if (stopped_at_limit && m <= pad_bound) doc.EntBlockDef.resize(m);
+    doc.EntBlockDefN = static_cast<int32_t>(doc.EntBlockDef.size());
+  };
+  try {
+    for (uint32_t i = 0; i < m; ++i) {
+      if (limit && limit->Reached()) {
+        finish(true);
+        return;
+      }
+      TEntJwwBlockDef b;
+      ar.ReadClassTag(true);
+      ReadEntityAttr(ar, b.att);
+      b.nNumber = in.U32();
+      b.bRefferd = in.U32();
+      b.dtime = in.U32();
+      if (static_cast<int32_t>(b.dtime) < 0) {
+        in.Skip(8);  // the 64-bit time form; the position stands in for it
+        b.dtime = i + 1;
+      }
+      b.strName = ar.ReadArchiveText();
+      const uint32_t nb = ar.ReadCount();
+      b.N = static_cast<int32_t>(nb);
+      ar.TakeMapIndex();
+      doc.EntBlockDef.push_back(std::move(b));
+      TEntJwwBlockDef& def = doc.EntBlockDef.back();
+      ReadObjects(ar, DefList(def), nb, limit);
+      def.N = static_cast<int32_t>(def.mNo.size());
     }
-    b.strName = ar.ReadArchiveText();
-    const uint32_t nb = ar.ReadCount();
-    SizeOrderList(ar, b.mNo, nb);
-    b.N = static_cast<int32_t>(nb);
-    ar.TakeMapIndex();
-    ReadObjects(ar, DefList(b), nb, limit);
+  } catch (...) {
+    finish(false);
+    throw;
   }
+  finish(false);
 }
 
 uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
