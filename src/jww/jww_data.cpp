@@ -171,6 +171,9 @@ bool TJwwData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
   } catch (const IoError& e) {
     last_error_ = FromIoError(e);
     if (!(lim && lim->Reached())) DropDefinitionsAfterCut();
+    // A definition cut inside its entity list keeps the entries it holds.
+    for (TEntJwwBlockDef& b : EntBlockDef)
+      b.N = static_cast<int32_t>(b.mNo.size());
     ok = false;
   } catch (const std::exception& e) {
     last_error_ = DocumentError{kFileIoError, e.what(), in.Position(), true};
