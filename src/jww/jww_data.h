@@ -74,6 +74,10 @@ class TJwwData : public TJwwEntities, public TBindImageStore, public TJwwSetting
   enum class ReadMode { kHeader, kFull, kPreview };
   bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
   void ReadImageSection(ArchiveReader& ar);
+  // After a definition with a cut entity list, the definitions that seem to
+  // follow were read from the rest of the cut data: drop them. True if there
+  // was such a definition.
+  bool DropDefinitionsAfterCut();
   void WriteDrawing(ByteWriter& out, int32_t ver);
   void WriteImageSection(ArchiveWriter& aw);
   void SetError(const char* message, std::string detail);
