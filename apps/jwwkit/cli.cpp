@@ -108,8 +108,7 @@ bool DetectDocumentKind(const fs::path& path, DocumentKind& kind, std::string& w
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  // A JWW drawing begins with its identifier (a length byte in older archives
-  // comes after it, so the eight letters are enough).
+  // A JWW drawing begins with its identifier.
   if (got == sizeof head && std::string_view(head, got) == "JwwData.") kind = DocumentKind::kJww;
   if (kind == DocumentKind::kUnknown) {
     why = "not a JWW drawing (no \"JwwData.\" identifier at the start)";

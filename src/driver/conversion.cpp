@@ -105,9 +105,12 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
   JWW1.BindImageFolder = run_folder.Path();
 
   auto finish = [&]() {
-    // The images of this run are deleted and its folder goes with them.
+    // The images of this run are deleted and its folder goes with them. The list
+    // goes too: its names would otherwise lead a later clean-up to files of the
+    // same names in the shared folder, which belong to other runs.
     JWW1.BindImageDeleteGzFile();
     JWW1.BindImageDeleteNonGzFile();
+    JWW1.BindImageInit();
     run_folder.Remove();
     JWW1.BindImageFolder = shared_folder;
   };

@@ -83,7 +83,8 @@ class RunImageFolder {
 // Reads src, removes points as the settings say, and writes dst in the version
 // read (or out_version) with the chosen text form. The images go through a
 // folder of this run inside JWW1.BindImageFolder (or nowhere, when that is
-// empty); their files are deleted at the end and BindImageFolder is restored.
+// empty); their files are deleted and the image list emptied at the end, and
+// BindImageFolder is restored.
 // A drawing that cannot be read whole, or whose images cannot be unpacked, is
 // not written; dst then appears whole or not at all.
 ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,

@@ -175,6 +175,9 @@ TEST(Conversion, ImagesGoThroughAFolderOfTheRunThatIsRemovedAfterwards) {
   EXPECT_EQ(conv.BindImageFolder, U16(shared) + u"/");
   EXPECT_EQ(test::ReadFile(shared / "pic.bmp.gz"), "other run");
   EXPECT_EQ(EntriesIn(shared), 1u);  // the run's own folder is gone
+  // The shut-down's clean-up does not reach the other run's file either.
+  JwwDataFree(conv);
+  EXPECT_EQ(test::ReadFile(shared / "pic.bmp.gz"), "other run");
 
   // The output still embeds the image.
   TJwwData back;
