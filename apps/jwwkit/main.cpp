@@ -3,14 +3,33 @@
 #include <cstring>
 #include <string>
 
+#include "cli.h"
+#include "commands.h"
+
 namespace {
 
 constexpr const char* kUsage =
     "usage: jwwkit <command> [options]\n"
     "\n"
     "Commands:\n"
-    "  --help       show this help\n"
-    "  --version    show the version\n";
+    "  info FILE [--json]              what a drawing holds\n"
+    "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
+    "  convert IN OUT [options]        write a drawing again in another version or text form\n"
+    "  --help                          show this help (jwwkit COMMAND --help for a command)\n"
+    "  --version                       show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage.\n";
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv, int first);
+};
+
+constexpr Command kCommands[] = {
+    {"info", jwwkit::cli::RunInfo},
+    {"strip-points", jwwkit::cli::RunStripPoints},
+    {"convert", jwwkit::cli::RunConvert},
+};
 
 }  // namespace
 
@@ -28,6 +47,8 @@ int main(int argc, char** argv) {
     std::printf("jwwkit %s\n", JWWKIT_VERSION);
     return 0;
   }
+  for (const Command& c : kCommands)
+    if (cmd == c.name) return c.run(argc, argv, 2);
   std::fprintf(stderr, "jwwkit: unknown command '%s' (see jwwkit --help)\n", cmd.c_str());
   return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "common/func.h"
 #include "common/shared_values.h"
+#include "driver/conversion.h"
 #include "driver/ref_list.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -88,7 +89,8 @@ void ProjectsubDriver::JwInit() {
     GetRefFileName(AppPath_);
     RefFileOpen(AppPath_);
   }
-  // HOOK(images): JWW1.BindImageExp := JWW1.BindImageExr := true.
+  JWW1.BindImageExp = true;
+  JWW1.BindImageExr = true;
 
   // One image folder for every run of the program; a failure to create it is
   // ignored (embedded images then cannot be unpacked).
@@ -98,7 +100,8 @@ void ProjectsubDriver::JwInit() {
     if (!DirExistsZ(folder)) ForceDirsZ(folder);
     bind_image_folder_ = AddPathDelim(folder);
   }
-  // HOOK(images): JWW1.BindImageFolder := bind_image_folder_; JWS gets the same
+  JWW1.BindImageFolder = bind_image_folder_;
+  // HOOK(formats): JWS gets the same
   //   folder with BindImageExp := BindImageExr := false.
 }
 
@@ -131,11 +134,24 @@ void ProjectsubDriver::Proc(const UString& src, const UString& dst) {
 }
 
 bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
-  // HOOK(conversion): read src into JWW1 (proc2), remove the points (Proc2a),
-  //   choose the output text form from cb2 and write dst in the version read.
-  (void)src;
-  (void)dst;
-  return false;
+  DrawingReadHooks hooks;
+  hooks.after_read = [this](TJwwData&) {
+    // A reference file named without a folder is now looked for beside the drawing.
+    if (!AppPath_.empty()) RefFileOpen(AppPath_);
+  };
+  hooks.prepare_tables = [](TJwwData&) {
+    // HOOK(attributes): JwwFileColorSet(JWW1), JwwFileLtypeSet(JWW1).
+    // HOOK(extents): JWW1.SetGAttLayer, JWW1.GetMinMaxZahyo, then papx_/papy_ from
+    //   Enthd.nZumen.
+  };
+  ConversionSettings settings;
+  settings.rg1 = settings_.rg1;
+  settings.rg2 = settings_.rg2;
+  settings.cb2 = settings_.cb2;
+  // Images are unpacked into a folder of this run inside the image folder, so runs
+  // at the same time never delete each other's files; a drawing that cannot be
+  // read whole is not written.
+  return ConvertDrawingFile(JWW1, src, dst, settings, hooks).written;
 }
 
 void ProjectsubDriver::FormClose() {
@@ -145,7 +161,7 @@ void ProjectsubDriver::FormClose() {
 void ProjectsubDriver::JwFine() {
   RefListClear();
   // HOOK(attributes): free GraAtt.
-  // HOOK(images): JwwDataFree(JWW1) deletes the image files of the last read.
+  JwwDataFree(JWW1);
 
   // Another run may still have files in the folder: then it stays, untouched.
   if (!bind_image_folder_.empty()) DeleteDirIfEmpty(bind_image_folder_);

@@ -7,6 +7,7 @@
 
 #include "common/types.h"
 #include "driver/settings_file.h"
+#include "jww/jww_data.h"
 
 namespace jwwkit {
 
@@ -39,6 +40,7 @@ class ProjectsubDriver {
   const std::vector<UString>& MemoLines() const { return memo_lines_; }
   const UString& BindImageFolder() const { return bind_image_folder_; }
   double papx() const { return papx_; }
+  const TJwwData& Drawing() const { return JWW1; }
   double papy() const { return papy_; }
 
  private:
@@ -59,6 +61,8 @@ class ProjectsubDriver {
   // Colour adoption's background number and dot pitch (millimetres).
   int32_t back_color_no_ = 0;
   double dot_pitch_ = 0.035;
+  // The drawing the conversion reads, edits and writes.
+  TJwwData JWW1;
   // Paper size of the drawing last read, in millimetres.
   double papx_ = 400.0;
   double papy_ = 400.0;

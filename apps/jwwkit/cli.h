@@ -1,0 +1,83 @@
+// What the jwwkit commands share: argument parsing, exit codes, one-line error
+// messages, the kind of document a file holds, and JSON output.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/types.h"
+#include "driver/conversion.h"
+#include "jww/jww_data.h"
+
+namespace jwwkit::cli {
+
+namespace fs = std::filesystem;
+
+// Exit codes scripts can rely on.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFile = 1;   // a file could not be read or written
+inline constexpr int kExitUsage = 2;  // the command line is wrong
+
+// A command's arguments after its name. Options are "--name" or "--name value"
+// ("--name=value" too); "--" ends the options.
+struct Args {
+  std::vector<std::string> positional;
+  std::set<std::string> flags;
+  std::map<std::string, std::string> values;
+  bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+  std::optional<std::string> Value(const std::string& name) const;
+};
+
+struct ArgSpec {
+  std::set<std::string> flags;   // options without a value
+  std::set<std::string> values;  // options that take a value
+};
+
+// Parses argv[first..argc); on a wrong option prints the reason and returns false.
+bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgSpec& spec,
+               Args& out);
+
+// "jwwkit COMMAND: what" on stderr; returns kExitUsage.
+int UsageError(const char* command, const std::string& what);
+// "FILE: what" on stderr; returns kExitFile.
+int FileError(const std::string& file, const std::string& what);
+// The document's failure in words: "unknown entity class at byte 81234".
+std::string DescribeError(const DocumentError& e);
+
+// The kinds of Jw_cad documents, told apart by their content. Only JWW is
+// handled yet; the others plug in here with their own readers.
+enum class DocumentKind { kUnknown, kJww };
+const char* DocumentKindName(DocumentKind kind);
+// Looks at the first bytes of the file; false (with the reason) when it cannot be read.
+bool DetectDocumentKind(const fs::path& path, DocumentKind& kind, std::string& why);
+
+// Path from a command-line argument (UTF-8 here) as the library's text.
+UString ArgPath(const std::string& arg);
+
+// --encoding keep|ansi|utf16 as the launcher's cb2 (0, 1, 2); false if unknown.
+bool ParseEncoding(const std::string& text, int32_t& cb2);
+
+// Common checks of a command that reads IN and writes OUT: IN is a file, OUT is
+// not IN and does not exist unless forced. Returns kExitOk or the exit code
+// after printing why.
+int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force);
+
+// Reads IN, converts as the settings say and writes OUT, with the embedded images
+// passed through a folder of this run in the system's temporary folder. On a
+// failure prints why ("IN: unknown entity class at byte 81234") and nothing is
+// written. Returns the exit code.
+int ConvertJwwFile(const std::string& in, const std::string& out,
+                   const ConversionSettings& settings, ConversionResult& result);
+
+// JSON output: strings escaped, doubles in the shortest form that reads back
+// the same value.
+std::string JsonString(UStringView text);
+std::string JsonString(const std::string& utf8);
+std::string JsonNumber(double v);
+
+}  // namespace jwwkit::cli

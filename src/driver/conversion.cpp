@@ -1,0 +1,155 @@
+#include "driver/conversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/shared_values.h"
+#include "platform/file_system.h"
+#include "platform/run_folder.h"
+#include "platform/text_codec.h"
+
+namespace jwwkit {
+namespace {
+
+UString WithDelim(UString folder) {
+  if (!folder.empty() && folder.back() != platform::NativePathDelim() && folder.back() != u'\\')
+    folder += platform::NativePathDelim();
+  return folder;
+}
+
+// Every listed image with data has its file in the folder.
+bool FindMissingImage(const TJwwData& d, UString& name) {
+  const size_t n = std::min(d.BindImage.size(), static_cast<size_t>(std::max(d.BindImageN, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    const TBindImageType& img = d.BindImage[i];
+    if (img.Fname.empty() || img.Fsize == 0) continue;
+    if (!platform::IsFile(d.BindImagePath(img.Fname))) {
+      name = img.Fname;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t OutputTextOption(int32_t cb2, bool moji_encode) {
+  if (cb2 == 1) return 0;
+  if (cb2 == 2) return 32;
+  return moji_encode ? 32 : 0;
+}
+
+TDateTime TruncateToDosTime(TDateTime t) {
+  if (!std::isfinite(t)) return t;
+  const double days = std::floor(t);
+  // Small tolerance: a time stored as days carries rounding below a millisecond.
+  double secs = std::floor((t - days) * 86400.0 + 1e-6);
+  secs -= std::fmod(secs, 2.0);
+  return days + secs / 86400.0;
+}
+
+void JwwDataFree(TJwwData& JW) {
+  JW.BindImageDeleteGzFile();
+  JW.BindImageDeleteNonGzFile();
+  JW.DataFree();
+  JW.BindImageInit();
+}
+
+bool proc2(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks) {
+  if (!JWW1.FileCheck(fn)) return false;
+  // HOOK(formats): the JWS, JWC, JWK and M7 documents are emptied here when the
+  // run holds them.
+  JwwDataFree(JWW1);
+  if (!JWW1.FileIn(fn)) return false;
+
+  SharedValues& shared = Shared();
+  shared.CurrentDrawingInfo.DrawInfoFileName = fn;
+  if (auto t = platform::FileWriteTime(platform::PathFromU16(fn)))
+    shared.DrawInfoFileDate = TruncateToDosTime(*t);
+  if (hooks.after_read) hooks.after_read(JWW1);
+  JWW1.BindImageExplode();
+  if (hooks.prepare_tables) hooks.prepare_tables(JWW1);
+  return true;
+}
+
+bool RunImageFolder::Create(const UString& parent) {
+  Remove();
+  if (parent.empty()) return false;
+  const platform::fs::path base = platform::PathFromU16(parent);
+  if (!platform::IsDirectory(base) && !platform::CreateDirectories(base)) return false;
+  // A name taken by another run is tried again with new random digits.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const UString name = platform::Utf8ToUtf16(platform::UniqueRunName());
+    const UString folder = WithDelim(parent) + name;
+    if (platform::CreateNewDirectory(platform::PathFromU16(folder))) {
+      path_ = WithDelim(folder);
+      return true;
+    }
+  }
+  return false;
+}
+
+void RunImageFolder::Remove() {
+  if (path_.empty()) return;
+  platform::RemoveEmptyDirectory(platform::PathFromU16(path_));
+  path_.clear();
+}
+
+ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,
+                                    const ConversionSettings& settings,
+                                    const DrawingReadHooks& hooks) {
+  ConversionResult result;
+  const UString shared_folder = JWW1.BindImageFolder;
+  RunImageFolder run_folder;
+  const bool have_folder = run_folder.Create(shared_folder);
+  JWW1.BindImageFolder = run_folder.Path();
+
+  auto finish = [&]() {
+    // The images of this run are deleted and its folder goes with them. The list
+    // goes too: its names would otherwise lead a later clean-up to files of the
+    // same names in the shared folder, which belong to other runs.
+    JWW1.BindImageDeleteGzFile();
+    JWW1.BindImageDeleteNonGzFile();
+    JWW1.BindImageInit();
+    run_folder.Remove();
+    JWW1.BindImageFolder = shared_folder;
+  };
+
+  const bool read_ok = proc2(JWW1, src, hooks);
+  result.version_read = JWW1.Enthd.jwVer;
+  // What a failed read leaves is a part of the drawing; writing it would pass a
+  // damaged drawing off as the converted one.
+  if (!read_ok) {
+    result.failed_at = ConversionStage::kRead;
+    result.error = JWW1.LastError();
+    finish();
+    return result;
+  }
+  // An image that cannot be unpacked could not be embedded again: the output
+  // would silently lose it.
+  UString missing;
+  if (FindMissingImage(JWW1, missing)) {
+    result.failed_at = ConversionStage::kImages;
+    result.error.message = kFileIoError;
+    result.error.detail = have_folder
+                              ? "cannot unpack the embedded image " + platform::Utf16ToUtf8(missing)
+                              : "no folder for the embedded images";
+    finish();
+    return result;
+  }
+
+  if (settings.remove_points) result.removed = Proc2a(JWW1, settings.rg1, settings.rg2);
+  JWW1.SetFileOutOption(OutputTextOption(settings.cb2, JWW1.MojiEncode));
+  const int32_t version = settings.out_version != 0 ? settings.out_version : JWW1.Enthd.jwVer;
+  result.version_written = version;
+  if (JWW1.FileOut(dst, version)) {
+    result.written = true;
+  } else {
+    result.failed_at = ConversionStage::kWrite;
+    result.error = JWW1.LastError();
+  }
+  finish();
+  return result;
+}
+
+}  // namespace jwwkit

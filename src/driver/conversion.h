@@ -1,0 +1,94 @@
+// One conversion of a JWW drawing: read it, remove points, choose the output
+// text form and write it again. The launcher-facing run and the jwwkit commands
+// share it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "common/types.h"
+#include "driver/point_removal.h"
+#include "jww/jww_data.h"
+
+namespace jwwkit {
+
+// What the launcher-facing run derives from a drawing once it is read. Neither
+// changes the output file; both may be empty.
+struct DrawingReadHooks {
+  // Right after the drawing information is published: the reference list is
+  // reloaded against the drawing's folder (RefFileOpen).
+  std::function<void(TJwwData&)> after_read;
+  // After the images are unpacked: colour and line-type adoption
+  // (JwwFileColorSet, JwwFileLtypeSet), layer attributes and extents (SetGAttLayer,
+  // GetMinMaxZahyo) and the paper size.
+  std::function<void(TJwwData&)> prepare_tables;
+};
+
+struct ConversionSettings {
+  bool remove_points = true;
+  int32_t rg1 = 0;          // 0: temporary points only, 1: every point
+  int32_t rg2 = 0;          // 1: the drawing's own list too; else definitions only
+  int32_t cb2 = 0;          // 1: ANSI texts, 2: UTF-16 texts, else as the input held them
+  int32_t out_version = 0;  // 0: the version read
+};
+
+enum class ConversionStage { kNone, kRead, kImages, kWrite };
+
+struct ConversionResult {
+  bool written = false;
+  ConversionStage failed_at = ConversionStage::kNone;
+  DocumentError error;  // why, when failed_at is not kNone
+  PointRemovalStats removed;
+  int32_t version_read = 0;
+  int32_t version_written = 0;
+};
+
+// The output option for cb2: 0 (ANSI) for 1, 32 (UTF-16) for 2, otherwise 32
+// exactly when the input held texts in UTF-16 form.
+int32_t OutputTextOption(int32_t cb2, bool moji_encode);
+
+// A TDateTime truncated to the two-second steps of a packed DOS date and time.
+TDateTime TruncateToDosTime(TDateTime t);
+
+// Deletes the image files of the document's last read, then empties it; the
+// image folder and switches stay.
+void JwwDataFree(TJwwData& JW);
+
+// Reads fn into JWW1: signature check, the documents emptied, the whole file,
+// the drawing information and file date published, the images unpacked, then
+// the hooks. False if the signature or the read failed (LastError says why).
+bool proc2(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks = {});
+
+// One folder for the images of one run, made inside a shared folder so that
+// runs at the same time never touch each other's files.
+class RunImageFolder {
+ public:
+  RunImageFolder() = default;
+  ~RunImageFolder() { Remove(); }
+  RunImageFolder(const RunImageFolder&) = delete;
+  RunImageFolder& operator=(const RunImageFolder&) = delete;
+
+  // Makes parent/<pid>-<random>/ (the parent too, when missing). False if no
+  // folder could be made; Path() is then empty.
+  bool Create(const UString& parent);
+  // The folder with a trailing separator, or empty.
+  const UString& Path() const { return path_; }
+  // Removes the folder if it is empty (the images deleted before); the parent stays.
+  void Remove();
+
+ private:
+  UString path_;
+};
+
+// Reads src, removes points as the settings say, and writes dst in the version
+// read (or out_version) with the chosen text form. The images go through a
+// folder of this run inside JWW1.BindImageFolder (or nowhere, when that is
+// empty); their files are deleted and the image list emptied at the end, and
+// BindImageFolder is restored.
+// A drawing that cannot be read whole, or whose images cannot be unpacked, is
+// not written; dst then appears whole or not at all.
+ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,
+                                    const ConversionSettings& settings,
+                                    const DrawingReadHooks& hooks = {});
+
+}  // namespace jwwkit

@@ -1,0 +1,210 @@
+#include "driver/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "common/shared_values.h"
+#include "platform/file_system.h"
+#include "support/drawing_fixture.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+using test::Describe;
+using Words = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+UString U16(const fs::path& p) {
+  return platform::PathToU16(p);
+}
+
+size_t EntriesIn(const fs::path& dir) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+    ++n;
+  return n;
+}
+
+// L1 P2t P3, definition 1 with P11t L12 inserted by B6, written to `path`.
+void WriteSample(const fs::path& path, bool utf16_texts = false) {
+  TJwwData d;
+  test::NewDrawing(d);
+  test::AddLine(d, 1);
+  test::AddPoint(d, 2, true);
+  test::AddPoint(d, 3, false);
+  test::AddText(d, 4, u"\u56f3\u9762");  // 図面
+  test::AddInsert(d, 6, 1);
+  TEntJwwBlockDef& def = test::AddDefinition(d, 1, u"def");
+  test::DefPoint(def, 11, true);
+  test::DefLine(def, 12);
+  d.MakeBlockTree();
+  d.SetFileOutOption(utf16_texts ? 32 : 0);
+  ASSERT_TRUE(d.FileOut(U16(path), 700)) << d.LastError().detail;
+}
+
+TEST(Conversion, OutputTextOptionFollowsCb2OrTheInput) {
+  struct {
+    int32_t cb2;
+    bool moji_encode;
+    int32_t option;
+  } cases[] = {{1, true, 0},  {1, false, 0}, {2, false, 32}, {2, true, 32},
+               {0, false, 0}, {0, true, 32}, {7, true, 32},  {-1, false, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(OutputTextOption(c.cb2, c.moji_encode), c.option) << c.cb2 << " " << c.moji_encode;
+}
+
+TEST(Conversion, FileDateIsCutToTwoSeconds) {
+  const double day = 45000.0;
+  EXPECT_DOUBLE_EQ(TruncateToDosTime(day + 3.0 / 86400), day + 2.0 / 86400);
+  EXPECT_DOUBLE_EQ(TruncateToDosTime(day + 3.999 / 86400), day + 2.0 / 86400);
+  EXPECT_DOUBLE_EQ(TruncateToDosTime(day + 4.0 / 86400), day + 4.0 / 86400);
+  EXPECT_DOUBLE_EQ(TruncateToDosTime(day + 0.5 + 1.0 / 86400), day + 0.5);
+}
+
+TEST(Conversion, ReadsRemovesAndWritesInTheVersionRead) {
+  test::TempDir dir;
+  WriteSample(dir / "in.jww");
+  struct {
+    int32_t rg1, rg2, cb2;
+    Words drawing, def;
+    bool utf16;
+  } cases[] = {
+      {0, 1, 0, {"L1", "P3", "T4", "B6"}, {"L12"}, false},
+      {1, 1, 2, {"L1", "T4", "B6"}, {"L12"}, true},
+      {1, 0, 1, {"L1", "P2t", "P3", "T4", "B6"}, {"L12"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rg1 * 100 + c.rg2 * 10 + c.cb2);
+    const fs::path out = dir / "out.jww";
+    fs::remove(out);
+    TJwwData conv;
+    ConversionResult r =
+        ConvertDrawingFile(conv, U16(dir / "in.jww"), U16(out), {true, c.rg1, c.rg2, c.cb2, 0});
+    ASSERT_TRUE(r.written) << r.error.detail;
+    EXPECT_EQ(r.version_written, 700);
+    EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoFileName, U16(dir / "in.jww"));
+    TJwwData back;
+    ASSERT_TRUE(back.FileIn(U16(out)));
+    EXPECT_EQ(Describe(back), c.drawing);
+    ASSERT_EQ(back.EntBlockDefN, 1);
+    EXPECT_EQ(Describe(back.EntBlockDef[0]), c.def);
+    EXPECT_EQ(back.MojiEncode, c.utf16);
+    EXPECT_EQ(back.EntMoji[0].str, u"\u56f3\u9762");
+  }
+}
+
+TEST(Conversion, KeepsTheInputsTextFormAndConvertsToAnotherVersion) {
+  test::TempDir dir;
+  WriteSample(dir / "in.jww", true);
+  TJwwData conv;
+  ConversionResult r =
+      ConvertDrawingFile(conv, U16(dir / "in.jww"), U16(dir / "out.jww"), {false, 0, 0, 0, 600});
+  ASSERT_TRUE(r.written) << r.error.detail;
+  EXPECT_EQ(r.removed.Total(), 0);
+  TJwwData back;
+  ASSERT_TRUE(back.FileIn(U16(dir / "out.jww")));
+  EXPECT_EQ(back.Enthd.jwVer, 600);
+  EXPECT_TRUE(back.MojiEncode);
+  EXPECT_EQ(Describe(back), (Words{"L1", "P2t", "P3", "T4", "B6"}));
+}
+
+TEST(Conversion, ADrawingThatCannotBeReadWholeIsNotWritten) {
+  test::TempDir dir;
+  WriteSample(dir / "good.jww");
+  const std::string good = test::ReadFile(dir / "good.jww");
+  struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"signature", "JwwDatX." + good.substr(8)},
+      {"truncated", good.substr(0, good.size() * 2 / 3)},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(dir / "bad.jww", c.bytes);
+    TJwwData conv;
+    ConversionResult r =
+        ConvertDrawingFile(conv, U16(dir / "bad.jww"), U16(dir / "out.jww"), {true, 1, 1, 0, 0});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.failed_at, ConversionStage::kRead);
+    EXPECT_TRUE(r.error.Failed());
+    EXPECT_FALSE(fs::exists(dir / "out.jww"));
+  }
+  // An unwritable output: nothing appears, the failure is reported.
+  TJwwData conv;
+  ConversionResult r = ConvertDrawingFile(conv, U16(dir / "good.jww"),
+                                          U16(dir / "no-such-dir" / "out.jww"), {true, 1, 1, 0, 0});
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(r.failed_at, ConversionStage::kWrite);
+}
+
+// A drawing with one embedded image, referenced by a text.
+void WriteDrawingWithImage(const fs::path& path, const fs::path& image_dir,
+                           const std::string& image) {
+  fs::create_directories(image_dir);
+  test::WriteFile(image_dir / "pic.bmp", image);
+  ASSERT_TRUE(GzipFile(image_dir / "pic.bmp", image_dir / "pic.bmp.gz"));
+  TJwwData d;
+  test::NewDrawing(d);
+  test::AddPoint(d, 1, true);
+  test::AddText(d, 2, u"^@BM%temp%pic.bmp,100,100,0,0,1,0");
+  d.BindImageFolder = U16(image_dir) + u"/";
+  d.BindImageExp = d.BindImageExr = true;
+  d.BindImage.push_back({u"pic.bmp.gz", 0, false});
+  d.BindImageN = 1;
+  d.MakeBlockTree();
+  ASSERT_TRUE(d.FileOut(U16(path), 700));
+}
+
+TEST(Conversion, ImagesGoThroughAFolderOfTheRunThatIsRemovedAfterwards) {
+  test::TempDir dir;
+  const std::string image(5000, 'x');
+  WriteDrawingWithImage(dir / "in.jww", dir / "src", image);
+  const fs::path shared = dir / "TEMP";
+  fs::create_directories(shared);
+  // A file of another run in the shared folder, with the same name.
+  test::WriteFile(shared / "pic.bmp.gz", "other run");
+
+  TJwwData conv;
+  conv.BindImageFolder = U16(shared) + u"/";
+  conv.BindImageExp = conv.BindImageExr = true;
+  ConversionResult r =
+      ConvertDrawingFile(conv, U16(dir / "in.jww"), U16(dir / "out.jww"), {true, 1, 1, 0, 0});
+  ASSERT_TRUE(r.written) << r.error.detail;
+  EXPECT_EQ(conv.BindImageFolder, U16(shared) + u"/");
+  EXPECT_EQ(test::ReadFile(shared / "pic.bmp.gz"), "other run");
+  EXPECT_EQ(EntriesIn(shared), 1u);  // the run's own folder is gone
+  // The shut-down's clean-up does not reach the other run's file either.
+  JwwDataFree(conv);
+  EXPECT_EQ(test::ReadFile(shared / "pic.bmp.gz"), "other run");
+
+  // The output still embeds the image.
+  TJwwData back;
+  back.BindImageFolder = U16(dir / "back") + u"/";
+  fs::create_directories(dir / "back");
+  back.BindImageExp = back.BindImageExr = true;
+  ASSERT_TRUE(back.FileIn(U16(dir / "out.jww")));
+  ASSERT_EQ(back.BindImageN, 1);
+  back.BindImageExplode();
+  EXPECT_EQ(test::ReadFile(dir / "back" / "pic.bmp"), image);
+  EXPECT_EQ(Describe(back), (Words{"T2"}));
+}
+
+TEST(Conversion, ImagesThatCannotBeUnpackedStopTheRun) {
+  test::TempDir dir;
+  WriteDrawingWithImage(dir / "in.jww", dir / "src", "image bytes");
+  // The shared folder cannot be made: a file stands in its place.
+  test::WriteFile(dir / "TEMP", "");
+  TJwwData conv;
+  conv.BindImageFolder = U16(dir / "TEMP") + u"/";
+  conv.BindImageExp = conv.BindImageExr = true;
+  ConversionResult r =
+      ConvertDrawingFile(conv, U16(dir / "in.jww"), U16(dir / "out.jww"), {true, 1, 1, 0, 0});
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(r.failed_at, ConversionStage::kImages);
+  EXPECT_FALSE(fs::exists(dir / "out.jww"));
+}
+
+}  // namespace
+}  // namespace jwwkit
