@@ -57,8 +57,7 @@ void JwwDataFree(TJwwData& JW) {
 
 bool proc2(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks) {
   if (!JWW1.FileCheck(fn)) return false;
-  // HOOK(formats): the JWS, JWC, JWK and M7 documents are emptied here when the
-  // run holds them.
+  if (hooks.before_read) hooks.before_read();
   JwwDataFree(JWW1);
   if (!JWW1.FileIn(fn)) return false;
 

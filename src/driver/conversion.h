@@ -12,9 +12,11 @@
 
 namespace jwwkit {
 
-// What the launcher-facing run derives from a drawing once it is read. Neither
-// changes the output file; both may be empty.
+// What the launcher-facing run does around reading a drawing. None of it changes
+// the output file; each may be empty.
 struct DrawingReadHooks {
+  // Before the drawing is read: the run's other documents are emptied.
+  std::function<void()> before_read;
   // Right after the drawing information is published: the reference list is
   // reloaded against the drawing's folder (RefFileOpen).
   std::function<void(TJwwData&)> after_read;

@@ -1,9 +1,12 @@
 #include "driver/projectsub_run.h"
 
+#include "attributes/gra_attribute.h"
 #include "common/func.h"
 #include "common/shared_values.h"
 #include "driver/conversion.h"
+#include "driver/drawing_attributes.h"
 #include "driver/ref_list.h"
+#include "formats/jwc_types.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -64,18 +67,27 @@ void ProjectsubDriver::SettingFileIn(const UString& path) {
 
 void ProjectsubDriver::JwInit() {
   SharedValues& shared = Shared();
-  // HOOK(formats): reset the module defaults of the JWS, JWC and JWK readers here.
+  ResetJwcDefaults();
   shared.DefPenColor = 1;
   shared.DefPenStyle = 1;
   RefListClear();
 
-  back_color_no_ = 0;
-  dot_pitch_ = 0.035;
+  shared.BackgroundNo = 0;
+  shared.DotPitch = 0.035;
 
-  // HOOK(documents): create JWW1, JWC, JWK and JWS here, each empty.
-  // HOOK(attributes): create GraAtt and set it up (display mode, back colour,
-  //   default colours, layers, widths, point radii, line types, auxiliary and
-  //   reference display, grey colour, all-one-colour off).
+  // The documents are members, created empty with the driver.
+  TgraAttribute* att = CreateGraAtt();
+  att->SetDisplayMode(true);
+  att->SetBackColor(0);
+  att->SetDefaultColor();
+  att->SetDefaultLayer();
+  att->SetDefaultWidth();
+  att->SetDefaultTenR();
+  att->SetDefaultLtype();
+  att->SetDispHojo(1);
+  att->SetDispKijun(1);
+  att->SetGrayColor(0xFF808080u);
+  att->SetAll1Color(false);
 
   shared.CurrentDrawingInfo = TCurrentDrawingInfo{};
   shared.CurrentDrawingInfo.DrawInfoPrintScale = 1.0;
@@ -139,10 +151,17 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
     // A reference file named without a folder is now looked for beside the drawing.
     if (!AppPath_.empty()) RefFileOpen(AppPath_);
   };
-  hooks.prepare_tables = [](TJwwData&) {
-    // HOOK(attributes): JwwFileColorSet(JWW1), JwwFileLtypeSet(JWW1).
-    // HOOK(extents): JWW1.SetGAttLayer, JWW1.GetMinMaxZahyo, then papx_/papy_ from
-    //   Enthd.nZumen.
+  hooks.prepare_tables = [this](TJwwData& JW) {
+    JwwFileColorSet(JW);
+    JwwFileLtypeSet(JW);
+    JW.SetGAttLayer();
+    JW.GetMinMaxZahyo();
+    JW.GetPaperSize(papx_, papy_);
+  };
+  hooks.before_read = [this] {
+    // The other documents play no part in the conversion; they start each read empty.
+    JWC.DataFree();
+    JWK.DataFree();
   };
   ConversionSettings settings;
   settings.rg1 = settings_.rg1;
@@ -160,12 +179,13 @@ void ProjectsubDriver::FormClose() {
 
 void ProjectsubDriver::JwFine() {
   RefListClear();
-  // HOOK(attributes): free GraAtt.
+  FreeGraAtt();
   JwwDataFree(JWW1);
 
   // Another run may still have files in the folder: then it stays, untouched.
   if (!bind_image_folder_.empty()) DeleteDirIfEmpty(bind_image_folder_);
-  // HOOK(documents): free JWW1, JWC, JWK and JWS.
+  JWC.DataFree();
+  JWK.DataFree();
 }
 
 void RunProjectsub(const std::vector<std::string>& args) {

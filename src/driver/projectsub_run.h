@@ -7,6 +7,8 @@
 
 #include "common/types.h"
 #include "driver/settings_file.h"
+#include "formats/jwc_data.h"
+#include "formats/jwk_data.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
@@ -59,10 +61,10 @@ class ProjectsubDriver {
   // The image folder of the drawing document (AppPath + "TEMP" + separator).
   UString bind_image_folder_;
   // Colour adoption's background number and dot pitch (millimetres).
-  int32_t back_color_no_ = 0;
-  double dot_pitch_ = 0.035;
   // The drawing the conversion reads, edits and writes.
   TJwwData JWW1;
+  TJwcData JWC;
+  TJwkData JWK;
   // Paper size of the drawing last read, in millimetres.
   double papx_ = 400.0;
   double papy_ = 400.0;
