@@ -6,7 +6,11 @@
 #include "driver/projectsub_run.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  jwwkit::RunProjectsub(args);
+  try {
+    std::vector<std::string> args(argv, argv + argc);
+    jwwkit::RunProjectsub(args);
+  } catch (...) {
+    // Out of memory before the run began: still a silent, normal end.
+  }
   return 0;
 }

@@ -5,10 +5,63 @@
 #include <string>
 #include <vector>
 
+#include "common/types.h"
+#include "driver/settings_file.h"
+
 namespace jwwkit {
 
 // args[0] is the program path as given; the program's folder is taken from the
-// operating system. Never throws.
+// operating system. Prints nothing and never throws.
 void RunProjectsub(const std::vector<std::string>& args);
+
+// The run as the launcher knows it: FormCreate, FormShow, FormClose, in that
+// order, once per process. It owns the documents and the image folder for the run.
+class ProjectsubDriver {
+ public:
+  // args as given to the program (args[0] is the program path, UTF-8 on POSIX).
+  explicit ProjectsubDriver(const std::vector<std::string>& args);
+  // Tests set the program folder instead of taking the running program's.
+  ProjectsubDriver(const std::vector<std::string>& args, UStringView app_path);
+
+  // Program folder, settings, the memo lines, JwInit, preview values.
+  void FormCreate();
+  // Exactly four arguments; the preconditions; removal of an old output; Proc.
+  void FormShow();
+  // JwFine: what JwInit created is released, the image folder removed if empty.
+  void FormClose();
+
+  // One conversion attempt: the input must be a file whose extension is ".jww" in
+  // any letter case.
+  void Proc(const UString& src, const UString& dst);
+
+  const UString& AppPath() const { return AppPath_; }
+  const LauncherSettings& Settings() const { return settings_; }
+  const std::vector<UString>& MemoLines() const { return memo_lines_; }
+  const UString& BindImageFolder() const { return bind_image_folder_; }
+  double papx() const { return papx_; }
+  double papy() const { return papy_; }
+
+ private:
+  void SettingFileIn(const UString& path);
+  void JwInit();
+  void JwFine();
+  // Reads src, removes the points and writes dst; true if dst was written.
+  bool ConvertDrawing(const UString& src, const UString& dst);
+
+  std::vector<UString> args_;
+  bool app_path_given_ = false;
+  UString AppPath_;  // program folder with a trailing separator
+  LauncherSettings settings_;
+  std::vector<UString> memo_lines_;  // the window's memo: program path and arguments
+
+  // The image folder of the drawing document (AppPath + "TEMP" + separator).
+  UString bind_image_folder_;
+  // Colour adoption's background number and dot pitch (millimetres).
+  int32_t back_color_no_ = 0;
+  double dot_pitch_ = 0.035;
+  // Paper size of the drawing last read, in millimetres.
+  double papx_ = 400.0;
+  double papy_ = 400.0;
+};
 
 }  // namespace jwwkit

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/shared_values.h"
+#include "driver/projectsub_run.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+UString U(const fs::path& p) {
+  return platform::PathToU16(p);
+}
+
+TEST(ProjectsubDriver, StartUpAndShutDown) {
+  test::TempDir dir;
+  test::WriteFile(dir / "Pelmora.dat", "1\n2\n3\n4\n\n\n\n\n\n\n\n\n\n\n1\n1\n2\n");
+  Shared().DefPenColor = 5;
+  Shared().RefListN = 3;
+  Shared().ZahyoMaxX = 9.0;
+
+  ProjectsubDriver driver({"prog", "a", "b"}, U(dir.path()));  // no trailing separator given
+  driver.FormCreate();
+  EXPECT_EQ(driver.AppPath(), U(dir.path()) + u"/");
+  EXPECT_EQ(driver.Settings().Fm1x, 1);
+  EXPECT_EQ(driver.Settings().cb2, 2);
+  EXPECT_EQ(driver.MemoLines(), (std::vector<UString>{u"prog", u"a", u"b"}));
+  EXPECT_EQ(driver.BindImageFolder(), U(dir / "TEMP") + u"/");
+  EXPECT_TRUE(fs::is_directory(dir / "TEMP"));
+  EXPECT_EQ(Shared().DefPenColor, 1);
+  EXPECT_EQ(Shared().RefListN, 0);
+  EXPECT_EQ(Shared().ZahyoMaxX, 400.0);
+  EXPECT_EQ(driver.papx(), 400.0);
+  EXPECT_GT(Shared().DrawInfoFileDate, 40000.0);  // the start time
+
+  driver.FormShow();  // two arguments: nothing happens
+  driver.FormClose();
+  EXPECT_FALSE(fs::exists(dir / "TEMP"));  // empty: removed
+}
+
+TEST(ProjectsubDriver, ReferenceListFromTheProgramFolder) {
+  test::TempDir dir;
+  test::WriteFile(dir / "Jw_win.jwf", "REF_FILE=REF.TXT\r\nEND\r\n");
+  test::WriteFile(dir / "REF.TXT", "%%a\tone\r\n%%b\ttwo\r\n");
+  ProjectsubDriver driver({"prog"}, U(dir.path()));
+  driver.FormCreate();
+  EXPECT_EQ(Shared().RefListN, 2);
+  driver.FormClose();
+  EXPECT_EQ(Shared().RefListN, 0);
+  EXPECT_TRUE(Shared().RefList.empty());
+}
+
+TEST(ProjectsubDriver, ImageFolderUnderMissingParentsAndNotEmpty) {
+  test::TempDir dir;
+  const fs::path app = dir / "x" / "y";
+  ProjectsubDriver driver({"prog"}, U(app) + u"/");
+  driver.FormCreate();
+  ASSERT_TRUE(fs::is_directory(app / "TEMP"));  // created with its parents
+  test::WriteFile(app / "TEMP" / "other-run.bmp", "img");
+  driver.FormClose();
+  EXPECT_EQ(test::ReadFile(app / "TEMP" / "other-run.bmp"), "img");  // folder and file stay
+}
+
+TEST(ProjectsubDriver, SameFileAsInputAndOutputIsLeftAlone) {
+  test::TempDir dir;
+  test::WriteFile(dir / "Pelmora.dat", "");
+  test::WriteFile(dir / "in.jww", "drawing");
+  fs::create_directory(dir / "sub");
+  const std::string in = (dir / "in.jww").string();
+  const std::string same[] = {in, (dir / "sub" / ".." / "in.jww").string(),
+                              (dir / "." / "in.jww").string()};
+  fs::create_symlink(dir / "in.jww", dir / "link.jww");
+  for (const std::string& out : {same[0], same[1], same[2], (dir / "link.jww").string()}) {
+    ProjectsubDriver driver({"prog", "1", "2", in, out}, U(dir.path()));
+    driver.FormCreate();
+    driver.FormShow();
+    driver.FormClose();
+    EXPECT_EQ(test::ReadFile(dir / "in.jww"), "drawing") << out;
+  }
+}
+
+}  // namespace
+}  // namespace jwwkit
