@@ -50,17 +50,16 @@ class TJwwBuilder : public TJwwEntities {
 
   // Arcs: centre, radius pr, flattening ph, start psa, sweep pda, tilt pka.
   // fl bit 8 makes a full circle.
-  bool AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                 int32_t fl, double px, double py, double pr, double ph, double psa, double pda,
-                 double pka);
+  bool AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
+                 double px, double py, double pr, double ph, double psa, double pda, double pka);
   bool AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
                  int32_t wd, int32_t fl, double px, double py, double pr, double ph, double psa,
                  double pda, double pka);
 
   // Points: tp is the marker code (-7..11, else 0), pa its angle, pb its scale.
   // fl bit 8 makes a temporary point.
-  bool AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                 int32_t fl, double px, double py, double pa, double pb);
+  bool AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
+                 double px, double py, double pa, double pb);
   bool AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
                  int32_t wd, int32_t fl, double px, double py, double pa, double pb);
 
@@ -70,9 +69,8 @@ class TJwwBuilder : public TJwwEntities {
   // degrees, pf the font, ps the text. The point form places the text at
   // (px, py) by its reference position; fl bit 4 marks vertical text.
   bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, int32_t ms, double px1, double py1, double px2, double py2,
-                  double pw, double ph, double pd, double pa, const UString& pf,
-                  const UString& ps);
+                  int32_t fl, int32_t ms, double px1, double py1, double px2, double py2, double pw,
+                  double ph, double pd, double pa, const UString& pf, const UString& ps);
   bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                   int32_t fl, int32_t ms, double px, double py, double pw, double ph, double pd,
                   double pa, const UString& pf, const UString& ps);
@@ -119,26 +117,26 @@ class TJwwBuilder : public TJwwEntities {
   bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                    int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
                    int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px, double py,
-                   double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
-                   int32_t fl3, double px5, double py5, double px6, double py6, int32_t ex4,
-                   int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7, double py7,
-                   double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
-                   int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
-                   int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
-                   int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
-                   int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+                   double pw, double ph, double pd, double pa, const UString& pf, const UString& ps,
+                   int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double px5,
+                   double py5, double px6, double py6, int32_t ex4, int32_t co4, int32_t tp4,
+                   int32_t wd4, int32_t fl4, double px7, double py7, double px8, double py8,
+                   int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5, double pb5,
+                   int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6, double pb6,
+                   int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7, double px9,
+                   double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8, int32_t wd8,
+                   int32_t fl8, double px10, double py10, double pb8);
   bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                    int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
                    int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px, double py,
-                   double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
-                   int32_t fl3, double d1, int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4,
-                   int32_t fl4, double d2, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
-                   int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
-                   int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
-                   int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
-                   int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+                   double pw, double ph, double pd, double pa, const UString& pf, const UString& ps,
+                   int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double d1,
+                   int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double d2,
+                   int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5, double pb5,
+                   int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6, double pb6,
+                   int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7, double px9,
+                   double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8, int32_t wd8,
+                   int32_t fl8, double px10, double py10, double pb8);
 
   // The same five forms appending to definition bdn.
   bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
@@ -216,43 +214,41 @@ class TJwwBuilder : public TJwwEntities {
   bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
                     int32_t fc, double px, double py, double pr, double ph, double pka);
   bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double ph, double pka,
-                    double psa, double pda);
+                    int32_t fc, double px, double py, double pr, double ph, double pka, double psa,
+                    double pda);
   bool AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double ph, double pka,
-                    double psa, double pda, int32_t tp);
+                    int32_t fc, double px, double py, double pr, double ph, double pka, double psa,
+                    double pda, int32_t tp);
   bool AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double pri, double ph,
-                    double pka, double psa, double pda, int32_t tp);
+                    int32_t fc, double px, double py, double pr, double pri, double ph, double pka,
+                    double psa, double pda, int32_t tp);
   bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                    double pka);
+                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka);
   bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                    double pka, double psa, double pda);
+                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka,
+                    double psa, double pda);
   bool AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                    double pka, double psa, double pda, int32_t tp);
+                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka,
+                    double psa, double pda, int32_t tp);
   bool AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double pri,
-                    double ph, double pka, double psa, double pda, int32_t tp);
+                    int32_t fl, int32_t fc, double px, double py, double pr, double pri, double ph,
+                    double pka, double psa, double pda, int32_t tp);
 
   // Block inserts of definition bn (an index) at (px, py), scaled by pbx/pby
   // and turned by pa degrees. fl bit 16 sets bit 0x40 of the pen style.
   bool AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t bn, double px, double py, double pbx, double pby,
-                   double pa);
+                   int32_t fl, int32_t bn, double px, double py, double pbx, double pby, double pa);
   // Also false when definition bdn would come to contain itself, directly or
   // through the definitions it inserts.
   bool AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
-                   double pby, double pa);
+                   int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx, double pby,
+                   double pa);
 
   // A new, empty block definition named ps (made unique; "@@SfigorgFlag@@" and
   // bf, 1..4 else 4, appended unless the name carries an "@@Sfig" part). Its
   // index is EntBlockDefN - 1 afterwards.
-  bool AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                 int32_t fl, int32_t bf, const UString& ps);
+  bool AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
+                 int32_t bf, const UString& ps);
 
  protected:
   // The document's order count (n1 of its header) and definition count (n2).
@@ -282,18 +278,16 @@ class TJwwBuilder : public TJwwEntities {
   bool BuildSunpoAt(Target t, SunpoArgs a, double px, double py);
   bool BuildSunpoD(Target t, SunpoArgs a, double px, double py, double d1, double d2);
   bool BuildMoji(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                 int32_t fl, int32_t ms, double px1, double py1, double px2, double py2,
-                 double pw, double ph, double pd, double pa, const UString& pf,
-                 const UString& ps);
-  bool BuildMojiAt(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t ms, double px, double py, double pw, double ph,
-                   double pd, double pa, const UString& pf, const UString& ps);
-  bool BuildSolid(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                  int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
-                  double py2, double px3, double py3, double px4, double py4);
-  bool BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                  int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
-                  double pby, double pa);
+                 int32_t fl, int32_t ms, double px1, double py1, double px2, double py2, double pw,
+                 double ph, double pd, double pa, const UString& pf, const UString& ps);
+  bool BuildMojiAt(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
+                   int32_t fl, int32_t ms, double px, double py, double pw, double ph, double pd,
+                   double pa, const UString& pf, const UString& ps);
+  bool BuildSolid(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
+                  int32_t fl, int32_t fc, double px1, double py1, double px2, double py2,
+                  double px3, double py3, double px4, double py4);
+  bool BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
+                  int32_t fl, int32_t bn, double px, double py, double pbx, double pby, double pa);
   // Text type lookup: sizes and colour from type ms mod 10000, or ms rounded to
   // its 10000s.
   void ResolveMojiType(int32_t& ms, double& pw, double& ph, double& pd, int32_t& co,
