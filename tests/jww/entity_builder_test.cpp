@@ -623,7 +623,7 @@ TEST_F(Builder, BuiltDrawingSurvivesTheFile) {
   test::BuildSampleDrawing(d);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(d.EntBlockNum, 3);
-  EXPECT_EQ(d.Enthd.n1, 17);
+  EXPECT_EQ(d.Enthd.n1, 19);
   EXPECT_EQ(d.EntBlockDef[2].N, 2);
   test::TempDir dir;
   const UString path = platform::PathToU16(dir / "built.jww");
