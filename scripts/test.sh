@@ -12,6 +12,10 @@ bash scripts/build.sh build-asan -DJWWKIT_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
+# Each fuzz target for a while (FUZZ_SECONDS, default 60), so a reader that
+# regresses shows on every run.
+echo "== fuzzing (${FUZZ_SECONDS:-60} s per target)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
 echo "== plain build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== sanitizer build (ASan + UBSan)"

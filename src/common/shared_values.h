@@ -32,6 +32,11 @@ struct SharedValues {
 
   double ZahyoMinX = 0.0, ZahyoMinY = 0.0, ZahyoMaxX = 400.0, ZahyoMaxY = 400.0;
 
+  // Background taken from the drawing last read (0 light, 1 dark) and the
+  // printer dot pitch in mm its line types were measured with.
+  int32_t BackgroundNo = 0;
+  double DotPitch = 0.035;
+
   // What the writer writes for colour and line-type numbers it cannot write.
   int32_t DefPenColor = 1;
   int32_t DefPenStyle = 1;

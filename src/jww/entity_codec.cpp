@@ -222,9 +222,11 @@ void ReadBlockBody(ArchiveReader& ar, TEntJwwBlock& e) {
 }
 
 // Appends one element, reads its body into it, and takes it back if the body
-// is cut short. Returns the new index, or -1 when the entity was dropped.
+// is cut short. Returns the new index, or -1 when the entity was dropped. A
+// body is cut short only where the data ends: what is left of it is consumed,
+// so it can never be taken for the next object.
 template <typename T, typename ReadFn>
-int32_t ReadOne(std::vector<T>& arr, int32_t& count, ReadFn read) {
+int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, ReadFn read) {
   arr.resize(static_cast<size_t>(count) + 1);
   ++count;
   try {
@@ -232,6 +234,7 @@ int32_t ReadOne(std::vector<T>& arr, int32_t& count, ReadFn read) {
   } catch (const IoError&) {
     --count;
     arr.pop_back();
+    in.Seek(in.Size());
     return -1;
   }
   return count - 1;
@@ -240,21 +243,21 @@ int32_t ReadOne(std::vector<T>& arr, int32_t& count, ReadFn read) {
 int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind) {
   switch (kind) {
     case kEntLine:
-      return ReadOne(l.line, l.lineN, [&](TEntJwwLine& e) { ReadLineBody(ar, e); });
+      return ReadOne(ar.In(), l.line, l.lineN, [&](TEntJwwLine& e) { ReadLineBody(ar, e); });
     case kEntEnko:
-      return ReadOne(l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEnkoBody(ar, e); });
+      return ReadOne(ar.In(), l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEnkoBody(ar, e); });
     case kEntTen: {
       const double scale = l.in_block_def ? 0.0 : 1.0;
-      return ReadOne(l.ten, l.tenN, [&](TEntJwwTen& e) { ReadTenBody(ar, e, scale); });
+      return ReadOne(ar.In(), l.ten, l.tenN, [&](TEntJwwTen& e) { ReadTenBody(ar, e, scale); });
     }
     case kEntMoji:
-      return ReadOne(l.moji, l.mojiN, [&](TEntJwwMoji& e) { ReadMojiBody(ar, e); });
+      return ReadOne(ar.In(), l.moji, l.mojiN, [&](TEntJwwMoji& e) { ReadMojiBody(ar, e); });
     case kEntSunpo:
-      return ReadOne(l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) { ReadSunpoBody(ar, e); });
+      return ReadOne(ar.In(), l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) { ReadSunpoBody(ar, e); });
     case kEntSolid:
-      return ReadOne(l.solid, l.solidN, [&](TEntJwwSolid& e) { ReadSolidBody(ar, e); });
+      return ReadOne(ar.In(), l.solid, l.solidN, [&](TEntJwwSolid& e) { ReadSolidBody(ar, e); });
     case kEntBlock:
-      return ReadOne(l.block, l.blockN, [&](TEntJwwBlock& e) { ReadBlockBody(ar, e); });
+      return ReadOne(ar.In(), l.block, l.blockN, [&](TEntJwwBlock& e) { ReadBlockBody(ar, e); });
     default:
       return -1;
   }
@@ -633,6 +636,9 @@ void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2, EntityR
       def.N = static_cast<int32_t>(def.mNo.size());
     }
   } catch (...) {
+    // A definition cut inside its entities keeps what was read, counted.
+    if (!doc.EntBlockDef.empty())
+      doc.EntBlockDef.back().N = static_cast<int32_t>(doc.EntBlockDef.back().mNo.size());
     finish(false);
     throw;
   }

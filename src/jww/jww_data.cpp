@@ -16,6 +16,10 @@ namespace {
 constexpr int32_t kVerImages = 700;
 constexpr UStringView kTempImageRef = u"^@BM%temp%";
 
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
+  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
+}
+
 }  // namespace
 
 void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd) {
@@ -149,12 +153,27 @@ bool TJwwData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
     limit.max_tags = max_tags;
     lim = &limit;
   }
+  // An entity whose body was cut short is dropped and leaves an unused (0, 0)
+  // order entry. The whole file is in memory, so a short body means the data
+  // ended there: whatever seems to follow is the rest of that body, and must
+  // not be read as further entities, definitions or images.
+  const IoError data_ended(kFileIoError, in.Size(), "entity data past the end");
   try {
     ReadEntityList(ar, *this, Enthd.n1, lim);
-    if (!(lim && lim->Reached())) ReadBlockDefList(ar, *this, Enthd.n2, lim);
-    if (mode == ReadMode::kFull && Enthd.jwVer >= kVerImages) ReadImageSection(ar);
+    if (lim && lim->Reached()) {
+      // A preview leaves the entries it did not reach unused.
+    } else {
+      if (HasUnusedEntry(EntNo)) throw data_ended;
+      ReadBlockDefList(ar, *this, Enthd.n2, lim);
+      if (!(lim && lim->Reached()) && DropDefinitionsAfterCut()) throw data_ended;
+      if (mode == ReadMode::kFull && Enthd.jwVer >= kVerImages) ReadImageSection(ar);
+    }
   } catch (const IoError& e) {
     last_error_ = FromIoError(e);
+    if (!(lim && lim->Reached())) DropDefinitionsAfterCut();
+    // A definition cut inside its entity list keeps the entries it holds.
+    for (TEntJwwBlockDef& b : EntBlockDef)
+      b.N = static_cast<int32_t>(b.mNo.size());
     ok = false;
   } catch (const std::exception& e) {
     last_error_ = DocumentError{kFileIoError, e.what(), in.Position(), true};
@@ -163,6 +182,18 @@ bool TJwwData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
   last_read_end_ = in.Position();
   MakeBlockTree();
   return ok;
+}
+
+bool TJwwData::DropDefinitionsAfterCut() {
+  const size_t n = std::min(EntBlockDef.size(), static_cast<size_t>(std::max(EntBlockDefN, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    if (!HasUnusedEntry(EntBlockDef[i].mNo)) continue;
+    if (i + 1 == n) return true;
+    EntBlockDef.resize(i + 1);
+    EntBlockDefN = static_cast<int32_t>(i + 1);
+    return true;
+  }
+  return false;
 }
 
 void TJwwData::ReadImageSection(ArchiveReader& ar) {

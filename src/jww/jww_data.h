@@ -65,6 +65,17 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   // The bytes FileOut would write, in memory.
   bool FileOutToBuffer(std::string& out, int32_t Ver);
 
+  // Whole-drawing queries and edits (bodies in jww_queries.cpp).
+  // Layer states, scales and names into GraAtt (nothing when it is null).
+  void SetGAttLayer();
+  // The extents into Shared().ZahyoMinX...; an empty drawing leaves them.
+  void GetMinMaxZahyo();
+  void GetPaperSize(double& px, double& py) const;  // mm, from Enthd.nZumen
+  void GetFontNames();                              // rebuilds FontNames/FontNameN
+  int32_t GetFontNamesIndex(const UString& s) const;
+  void MoveEntALL(double dx, double dy);
+  void ScaleEntALL(double cx, double cy, double sc);
+
   // The failure of the last FileCheck, read or write (empty after a success).
   const DocumentError& LastError() const { return last_error_; }
   // Bytes of the file consumed by the last read.
@@ -79,6 +90,10 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   enum class ReadMode { kHeader, kFull, kPreview };
   bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
   void ReadImageSection(ArchiveReader& ar);
+  // After a definition with a cut entity list, the definitions that seem to
+  // follow were read from the rest of the cut data: drop them. True if there
+  // was such a definition.
+  bool DropDefinitionsAfterCut();
   void WriteDrawing(ByteWriter& out, int32_t ver);
   void WriteImageSection(ArchiveWriter& aw);
   void SetError(const char* message, std::string detail);

@@ -1,0 +1,431 @@
+#include "formats/jwk_data.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "attributes/gra_attribute.h"
+#include "common/byte_io.h"
+#include "common/shared_values.h"
+#include "formats/jwc_codec.h"
+#include "platform/file_system.h"
+
+namespace jwwkit {
+
+using namespace jwc_codec;
+
+namespace {
+
+constexpr char kJwkId[] = "jw_cad(c)sym........";
+
+template <typename V, typename H>
+void HeaderFields(V& v, H& h) {
+  v.Int(h.lineCount);
+  v.Int(h.arcCount);
+  v.Int(h.tenCount);
+  v.Int(h.mojiCount);
+  v.Real(h.org_x);
+  v.Real(h.org_y);
+  v.Real(h.dispScale);
+  v.Int(h.strSpace);
+  v.Real(h.scale);
+}
+
+struct BlockIn {
+  FieldReader f;
+  void Int(int32_t& x) { x = f.Int(); }
+  void Real(float& x) { x = f.Real(); }
+};
+
+struct BlockOut {
+  FieldWriter f;
+  void Int(const int32_t& x) { f.Int(x); }
+  void Real(const float& x) { f.Real(x); }
+};
+
+void ReadHeader(ByteReader& in, TEntJwkHeader& h) {
+  IdBlock id = ReadIdBlock(in);
+  h.jwID = id.jwID;
+  h.comment1 = id.comment1;
+  h.comment2 = id.comment2;
+  BlockIn b{FieldReader(in.Bytes(kBlockSize))};
+  HeaderFields(b, h);
+  if (!(h.scale > 1e-14)) h.scale = 1.0f;
+}
+
+BlockOut BuildBlock(const TJwkData& d) {
+  TEntJwkHeader h = d.Enthd;
+  h.lineCount = d.lineN;
+  h.arcCount = d.arcN;
+  h.tenCount = d.tenN;
+  h.mojiCount = d.mojiN;
+  BlockOut b;
+  HeaderFields(b, h);
+  return b;
+}
+
+template <typename T>
+bool LiveFits(int32_t n, const std::vector<T>& list) {
+  return n >= 0 && static_cast<size_t>(n) <= list.size();
+}
+
+std::vector<TEntJwcMojiType> DefaultMojiTypes() {
+  return {{0, 0, 0, 0},    {1, 20, 20, 0},  {1, 25, 25, 5},    {2, 30, 30, 5},
+          {2, 40, 40, 5},  {3, 50, 50, 10}, {3, 60, 60, 10},   {4, 70, 70, 10},
+          {4, 80, 80, 10}, {5, 90, 90, 10}, {5, 100, 100, 10}, {0, 0, 0, 0}};
+}
+
+}  // namespace
+
+void TJwkData::DataInit() {
+  lineN = arcN = tenN = mojiN = 0;
+  EntLine.clear();
+  EntArc.clear();
+  EntTen.clear();
+  EntMoji.clear();
+  Enthd = TEntJwkHeader{};
+  EntMjtp.assign(12, TEntJwcMojiType{});
+  for (size_t i = 1; i <= 10; ++i) {
+    const TJwcDefMojiType& d = JwcDefMojiType[i];
+    EntMjtp[i] = {static_cast<uint16_t>(d.penNo), static_cast<uint16_t>(RoundEven(d.width * 10)),
+                  static_cast<uint16_t>(RoundEven(d.height * 10)),
+                  static_cast<uint16_t>(RoundEven(d.dist * 10))};
+  }
+}
+
+void TJwkData::DataFree() {
+  DataInit();
+  EntMjtp.clear();
+}
+
+void TJwkData::DataDefaultSet() {
+  TEntJwkHeader& h = Enthd;
+  h.jwID = u"jw_cad(c)sym...........................";
+  h.comment1.clear();
+  h.comment2.clear();
+  h.org_x = h.org_y = 0;
+  h.dispScale = 1.0f;
+  h.strSpace = 0;
+  h.scale = 1.0f;
+  h.para.clear();
+  EntMjtp = DefaultMojiTypes();
+}
+
+bool TJwkData::FileCheck(const UString& fname) {
+  platform::MappedFile file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  std::string_view b = file.Bytes();
+  if (b.size() < 20) return false;
+  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwkId, kJwkId + 20);
+}
+
+bool TJwkData::FileHeaderIn(const UString& fname) {
+  DataInit();
+  platform::MappedFile file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  try {
+    ByteReader in(file.Bytes());
+    ReadHeader(in, Enthd);
+  } catch (const IoError&) {
+    return false;
+  }
+  return true;
+}
+
+bool TJwkData::FileIn(const UString& fname) {
+  DataInit();
+  platform::MappedFile file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  return Read(file.Bytes(), &fname, false, 0);
+}
+
+bool TJwkData::FilePrevIn(const UString& fname, int32_t zmaxn) {
+  DataInit();
+  platform::MappedFile file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  return Read(file.Bytes(), nullptr, true, zmaxn);
+}
+
+bool TJwkData::ReadBytes(std::string_view data) {
+  return Read(data, nullptr, false, 0);
+}
+
+bool TJwkData::PreviewBytes(std::string_view data, int32_t zmaxn) {
+  return Read(data, nullptr, true, zmaxn);
+}
+
+bool TJwkData::Read(std::string_view data, const UString* publish_name, bool preview,
+                    int32_t zmaxn) {
+  DataInit();
+  PreviewCounter counter{preview, zmaxn, 0};
+  bool ok = true;
+  try {
+    ByteReader in(data);
+    TEntJwkHeader& h = Enthd;
+    ReadHeader(in, h);
+    if (publish_name) PublishInfo(*publish_name, h.comment1, h.comment2);
+    ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
+                [&](TEntJwcLine& e) { ReadLine(in, e, 1.0); });
+    ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
+                [&](TEntJwcArc2& e) { ReadArc(in, e, 1.0); });
+    ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,
+                [&](TEntJwcTen& e) { ReadTen(in, e, 1.0); });
+    ReadRecords(in, EntMoji, mojiN, h.mojiCount, kMojiSize, counter, [&](TEntJwcMoji2& e) {
+      uint16_t low, high;
+      ReadMoji(in, e, 1.0, low, high);
+      e.p = static_cast<int32_t>(low + 65536 * static_cast<uint32_t>(high & 0x7FFF));
+    });
+    if (!counter.Stop() && h.strSpace > 0) {
+      std::string_view area = in.Bytes(static_cast<size_t>(h.strSpace));
+      for (size_t i = 0; i < static_cast<size_t>(mojiN); ++i) {
+        TEntJwcMoji2& e = EntMoji[i];
+        // Positions of 64 KiB and beyond keep their high word in bytes 18-19;
+        // a high word that points outside the area is not part of the position.
+        int64_t pos = e.p;
+        if (pos >= static_cast<int64_t>(area.size())) pos &= 0xFFFF;
+        e.s = TextAt(area, pos);
+      }
+    }
+  } catch (const IoError&) {
+    ok = false;
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (preview) {
+    CutList(EntLine, lineN);
+    CutList(EntArc, arcN);
+    CutList(EntTen, tenN);
+    CutList(EntMoji, mojiN);
+  }
+  return ok;
+}
+
+bool TJwkData::PrepareOut() {
+  if (!LiveFits(lineN, EntLine) || !LiveFits(arcN, EntArc) || !LiveFits(mojiN, EntMoji) ||
+      !LiveFits(tenN, EntTen))
+    return false;
+  std::vector<UString> texts(static_cast<size_t>(mojiN));
+  int64_t area = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = CleanTextForWrite(EntMoji[i].s);
+    area += static_cast<int64_t>(AnsiByteLen(texts[i])) + 1;
+  }
+  if (area > std::numeric_limits<int32_t>::max()) return false;
+  const int32_t old_space = Enthd.strSpace;
+  Enthd.strSpace = static_cast<int32_t>(area);
+  if (!BuildBlock(*this).f.Fits()) {
+    Enthd.strSpace = old_space;
+    return false;
+  }
+  for (size_t i = 0; i < texts.size(); ++i)
+    EntMoji[i].s = std::move(texts[i]);
+  return true;
+}
+
+void TJwkData::Emit(ByteWriter& out) const {
+  const TEntJwkHeader& h = Enthd;
+  WriteIdBlock(out, h.jwID, h.comment1, h.comment2);
+  BuildBlock(*this).f.Write(out);
+  for (int32_t i = 0; i < lineN; ++i)
+    WriteLine(out, EntLine[static_cast<size_t>(i)], 1.0);
+  for (int32_t i = 0; i < arcN; ++i)
+    WriteArc(out, EntArc[static_cast<size_t>(i)], 1.0);
+  for (int32_t i = 0; i < tenN; ++i)
+    WriteTen(out, EntTen[static_cast<size_t>(i)], 1.0);
+  int64_t pos = 0;
+  for (int32_t i = 0; i < mojiN; ++i) {
+    const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
+    WriteMoji(out, e, 1.0, static_cast<uint16_t>(pos % 65536), static_cast<uint16_t>(pos / 65536));
+    pos += static_cast<int64_t>(AnsiByteLen(e.s)) + 1;
+  }
+  if (h.strSpace > 0) {
+    for (int32_t i = 0; i < mojiN; ++i) {
+      out.Bytes(StrToAnsiBytes(EntMoji[static_cast<size_t>(i)].s));
+      out.U8(0);
+    }
+  }
+}
+
+bool TJwkData::FileOut(const UString& fname) {
+  if (!PrepareOut()) return false;
+  platform::AtomicFileWriter file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  try {
+    ByteWriter out(&file);
+    Emit(out);
+    out.Flush();
+  } catch (const IoError&) {
+    file.Abandon();
+    return false;
+  } catch (const std::bad_alloc&) {
+    file.Abandon();
+    return false;
+  }
+  return file.Commit();
+}
+
+bool TJwkData::WriteBytes(std::string& bytes) {
+  if (!PrepareOut()) return false;
+  ByteWriter out;
+  Emit(out);
+  bytes = out.Take();
+  return true;
+}
+
+// --- Building ----------------------------------------------------------------
+
+bool TJwkData::AddEntPre() {
+  return PreList(EntLine, lineN) && PreList(EntArc, arcN) && PreList(EntTen, tenN) &&
+         PreList(EntMoji, mojiN);
+}
+
+bool TJwkData::AddEntPost() {
+  const bool ok = CutList(EntLine, lineN) && CutList(EntArc, arcN) && CutList(EntTen, tenN) &&
+                  CutList(EntMoji, mojiN);
+  Enthd.lineCount = lineN;
+  Enthd.arcCount = arcN;
+  Enthd.tenCount = tenN;
+  Enthd.mojiCount = mojiN;
+  if (int64_t{lineN} + arcN + tenN + mojiN > 0) {
+    GetMinMaxZahyo();
+    const SharedValues& v = Shared();
+    const double m =
+        std::max(std::fabs(v.ZahyoMaxX - v.ZahyoMinX), std::fabs(v.ZahyoMaxY - v.ZahyoMinY));
+    if (m > 1e-10) Enthd.dispScale = static_cast<float>(100.0 / m);
+  }
+  return ok;
+}
+
+bool TJwkData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
+                          double py1, double px2, double py2) {
+  if (!AddSlot(EntLine, lineN)) return false;
+  TEntJwcLine& e = EntLine[static_cast<size_t>(lineN - 1)];
+  e.x1 = static_cast<float>(px1);
+  e.y1 = static_cast<float>(py1);
+  e.x2 = static_cast<float>(px2);
+  e.y2 = static_cast<float>(py2);
+  e.typ = CheckLtype(tp);
+  e.col = CheckColor(co);
+  e.lay = LayByte(lg, ly);
+  SetLineFlags(e, fl);
+  return true;
+}
+
+bool TJwkData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
+                         double py, double pr, double ph, double psa, double pea, double pka) {
+  if (!AddSlot(EntArc, arcN)) return false;
+  TEntJwcArc2& e = EntArc[static_cast<size_t>(arcN - 1)];
+  e.x = static_cast<float>(px);
+  e.y = static_cast<float>(py);
+  e.r = static_cast<float>(pr);
+  e.h = static_cast<float>(ph);
+  e.st = static_cast<float>(psa);
+  e.et = static_cast<float>(pea);
+  e.tt = static_cast<float>(pka);
+  e.typ = CheckLtype(tp);
+  e.col = CheckColor(co);
+  e.lay = LayByte(lg, ly);
+  SetArcFlags(e, fl);
+  return true;
+}
+
+bool TJwkData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
+                          double px2, double py2, const UString& ps) {
+  if (!AddSlot(EntMoji, mojiN)) return false;
+  TEntJwcMoji2& e = EntMoji[static_cast<size_t>(mojiN - 1)];
+  e.x1 = static_cast<float>(px1);
+  e.y1 = static_cast<float>(py1);
+  e.x2 = static_cast<float>(px2);
+  e.y2 = static_cast<float>(py2);
+  e.p = 0;
+  e.no = static_cast<uint8_t>(mn >= 1 && mn <= 10 ? mn : 10);
+  e.lay = LayByte(lg, ly);
+  e.s = ps;
+  SetMojiFlags(e, fl);
+  return true;
+}
+
+bool TJwkData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
+  if (!AddSlot(EntTen, tenN)) return false;
+  TEntJwcTen& e = EntTen[static_cast<size_t>(tenN - 1)];
+  e.x = static_cast<float>(px);
+  e.y = static_cast<float>(py);
+  e.lay = LayByte(lg, ly);
+  e.col = CheckColor(co);
+  SetTenFlags(e, fl);
+  return true;
+}
+
+void TJwkData::RemoveAllPoints() {
+  tenN = 0;
+  EntTen.clear();
+  Enthd.tenCount = 0;
+}
+
+// --- Whole-symbol queries and edits ------------------------------------------
+
+void TJwkData::SetGAttLayer(TgraAttribute& att) const {
+  att.SetDefaultLayer();
+  const double sc = 1.0 / Divisor(Enthd.scale);
+  for (int32_t n = 0; n < TgraAttribute::jwvLayN; ++n)
+    att.SetAttrLayer(n, 1, sc);
+}
+
+void TJwkData::GetMinMaxZahyo() const {
+  const TEntJwkHeader& h = Enthd;
+  ExtentsWalk w(Divisor(h.scale));
+  w.Seed(0, 0);
+  for (size_t i = 0, n = WalkCount(h.lineCount, EntLine); i < n; ++i) {
+    w.Extend(EntLine[i].x1, EntLine[i].y1);
+    w.Extend(EntLine[i].x2, EntLine[i].y2);
+  }
+  for (size_t i = 0, n = WalkCount(h.arcCount, EntArc); i < n; ++i)
+    w.ExtendArc(EntArc[i]);
+  for (size_t i = 0, n = WalkCount(h.mojiCount, EntMoji); i < n; ++i) {
+    const TEntJwcMoji2& m = EntMoji[i];
+    if (SamePoint12(m.x1, m.y1, m.x2, m.y2)) continue;
+    w.Extend(m.x1, m.y1);
+    w.Extend(m.x2, m.y2);
+  }
+  for (size_t i = 0, n = WalkCount(h.tenCount, EntTen); i < n; ++i)
+    w.Extend(EntTen[i].x, EntTen[i].y);
+  w.Finish();
+}
+
+namespace {
+template <typename F>
+void ForEachPoint(TJwkData& d, F f) {
+  const TEntJwkHeader& h = d.Enthd;
+  for (size_t i = 0, n = WalkCount(h.lineCount, d.EntLine); i < n; ++i) {
+    f(d.EntLine[i].x1, d.EntLine[i].y1);
+    f(d.EntLine[i].x2, d.EntLine[i].y2);
+  }
+  for (size_t i = 0, n = WalkCount(h.arcCount, d.EntArc); i < n; ++i)
+    f(d.EntArc[i].x, d.EntArc[i].y);
+  for (size_t i = 0, n = WalkCount(h.mojiCount, d.EntMoji); i < n; ++i) {
+    f(d.EntMoji[i].x1, d.EntMoji[i].y1);
+    f(d.EntMoji[i].x2, d.EntMoji[i].y2);
+  }
+  for (size_t i = 0, n = WalkCount(h.tenCount, d.EntTen); i < n; ++i)
+    f(d.EntTen[i].x, d.EntTen[i].y);
+}
+}  // namespace
+
+void TJwkData::MoveEntALL(double dx, double dy) {
+  const double mx = dx * Enthd.scale, my = dy * Enthd.scale;
+  ForEachPoint(*this, [&](float& x, float& y) {
+    x = static_cast<float>(x + mx);
+    y = static_cast<float>(y + my);
+  });
+}
+
+void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
+  ForEachPoint(*this, [&](float& x, float& y) {
+    x = static_cast<float>(cx + sc * (x - cx));
+    y = static_cast<float>(cy + sc * (y - cy));
+  });
+  for (size_t i = 0, n = WalkCount(Enthd.arcCount, EntArc); i < n; ++i)
+    EntArc[i].r = static_cast<float>(EntArc[i].r * sc);
+}
+
+}  // namespace jwwkit

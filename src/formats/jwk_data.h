@@ -1,0 +1,95 @@
+// A symbol of the Jw_cad symbol format JWK: a 400-byte text header, lines,
+// arcs, points and texts (the JWC records) and a string area. Coordinates are
+// held as stored, in drawing units at the symbol's scale: divided by `scale`
+// they give millimetres on paper.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/types.h"
+#include "formats/jwc_types.h"
+
+namespace jwwkit {
+
+class TgraAttribute;
+class ByteWriter;
+
+struct TEntJwkHeader {
+  UString jwID, comment1, comment2;
+  int32_t lineCount = 0, arcCount = 0, tenCount = 0, mojiCount = 0;
+  float org_x = 0, org_y = 0;  // the symbol's origin, carried unchanged
+  float dispScale = 1.0f;      // display scale
+  int32_t strSpace = 0;        // size of the string area in bytes
+  float scale = 1.0f;          // drawing scale denominator
+  std::vector<UString> para;   // scratch space of the header parser, not written
+  bool operator==(const TEntJwkHeader&) const = default;
+};
+
+class TJwkData {
+ public:
+  TJwkData() { DataInit(); }
+
+  // Live numbers of the entities in the lists; authoritative.
+  int32_t lineN = 0, arcN = 0, tenN = 0, mojiN = 0;
+  TEntJwkHeader Enthd;
+  std::vector<TEntJwcMojiType> EntMjtp;  // 12 text types, held in memory only
+  std::vector<TEntJwcLine> EntLine;
+  std::vector<TEntJwcArc2> EntArc;
+  std::vector<TEntJwcTen> EntTen;
+  std::vector<TEntJwcMoji2> EntMoji;
+
+  void DataInit();
+  void DataFree();
+  // Header and text types of a new symbol; the entities are left alone.
+  void DataDefaultSet();
+
+  // True when the file begins with the JWK identifier.
+  static bool FileCheck(const UString& fname);
+  bool FileHeaderIn(const UString& fname);
+  bool FileIn(const UString& fname);
+  // Reads at most zmaxn + 1 entity records; the header counts keep the file's values.
+  bool FilePrevIn(const UString& fname, int32_t zmaxn);
+  // Writes the symbol; the file appears whole or not at all. Texts lose their
+  // control characters and strSpace is recomputed. False (and no file) when
+  // the header block overflows.
+  bool FileOut(const UString& fname);
+
+  // The same from and into memory; the memory forms leave CurrentDrawingInfo alone.
+  bool ReadBytes(std::string_view data);
+  bool PreviewBytes(std::string_view data, int32_t zmaxn);
+  bool WriteBytes(std::string& out);
+
+  // Building: DataInit, DataDefaultSet (or a read), AddEntPre, additions,
+  // AddEntPost (which also sets dispScale from the extents).
+  bool AddEntPre();
+  bool AddEntPost();
+  bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
+                  double py1, double px2, double py2);
+  bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
+                 double pr, double ph, double psa, double pea, double pka);
+  bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
+                  double px2, double py2, const UString& ps);
+  bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
+
+  // Every layer drawn and editable at the scale 1 / `scale`.
+  void SetGAttLayer(TgraAttribute& att) const;
+  // Extents in millimetres (coordinates / `scale`), the origin included.
+  void GetMinMaxZahyo() const;
+  // Moves by (dx, dy) millimetres on paper.
+  void MoveEntALL(double dx, double dy);
+  // Scales about (cx, cy) in drawing units.
+  void ScaleEntALL(double cx, double cy, double sc);
+
+  // Removes every point (the format has no temporary-point mark).
+  void RemoveAllPoints();
+
+ private:
+  bool Read(std::string_view data, const UString* publish_name, bool preview, int32_t zmaxn);
+  bool PrepareOut();
+  void Emit(ByteWriter& out) const;
+};
+
+}  // namespace jwwkit

@@ -1,0 +1,418 @@
+#include "jww/extents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+#include "attributes/gra_attribute.h"
+#include "common/geometry.h"
+#include "common/image_ref.h"
+#include "common/shared_values.h"
+
+namespace jwwkit {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kCurveSteps = 72;
+
+// The count is authoritative, but never beyond what the list holds.
+template <class T>
+std::span<const T> Live(const std::vector<T>& v, int32_t n) {
+  return std::span<const T>(v.data(), std::min(v.size(), static_cast<size_t>(std::max(n, 0))));
+}
+template <class T>
+std::span<T> Live(std::vector<T>& v, int32_t n) {
+  return std::span<T>(v.data(), std::min(v.size(), static_cast<size_t>(std::max(n, 0))));
+}
+
+bool InRange(double x, double y) {
+  // Written so that NaN fails.
+  return x >= -kZahyoIgnore && x <= kZahyoIgnore && y >= -kZahyoIgnore && y <= kZahyoIgnore;
+}
+
+bool DistinctEnds(const TEntJwwMoji& m) {
+  return !SamePoint12(m.start_x, m.start_y, m.end_x, m.end_y);
+}
+
+bool IsCurvedSolid(const TEntJwwSolid& s) {
+  return s.att.nPenStyle >= 101;
+}
+
+// The points of parameter start + i * step, i = 0..72, of an elliptic arc.
+template <class Add>
+void AddCurve(const Add& add, double cx, double cy, double r, double k, double tilt, double start,
+              double step) {
+  for (int32_t i = 0; i <= kCurveSteps; ++i) {
+    double x = 0.0, y = 0.0;
+    EllipsePoint(x, y, cx, cy, r, k, tilt, start + i * step);
+    add(x, y);
+  }
+}
+
+template <class Add>
+void AddLine(const Add& add, const TEntJwwLine& l) {
+  add(l.start_x, l.start_y);
+  add(l.end_x, l.end_y);
+}
+
+template <class Add>
+void AddEnko(const Add& add, const TEntJwwEnko& e) {
+  if (e.bZenEnFlg != 0) {
+    for (int32_t i = 0; i < 4; ++i) {
+      double x = 0.0, y = 0.0;
+      EllipsePoint(x, y, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku,
+                   i * kPi / 2);
+      add(x, y);
+    }
+    return;
+  }
+  AddCurve(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku, e.radKaishiKaku,
+           e.radEnkoKaku / kCurveSteps);
+}
+
+template <class Add>
+void AddMoji(const Add& add, const TEntJwwMoji& m) {
+  if (!DistinctEnds(m)) return;
+  add(m.start_x, m.start_y);
+  add(m.end_x, m.end_y);
+  if (UStringView(m.str).starts_with(u"^@BM")) {
+    // An image: its box reaches from the start point by its stored size.
+    UString path;
+    double w = 0, h = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0;
+    int32_t i1 = 0, i2 = 0, i3 = 0;
+    ImageRefParse(m.str, path, w, h, d3, d4, d5, d6, i1, i2, i3);
+    add(m.start_x + w, m.start_y + h);
+  }
+}
+
+template <class Add>
+void AddSunpo(const Add& add, const TEntJwwSunpo& s) {
+  AddLine(add, s.Sen);
+  add(s.Moji.start_x, s.Moji.start_y);
+  add(s.Moji.end_x, s.Moji.end_y);
+  if (s.bSxfMode != 0) {
+    AddLine(add, s.Ho1);
+    AddLine(add, s.Ho2);
+  }
+}
+
+template <class Add>
+void AddSolid(const Add& add, const TEntJwwSolid& s) {
+  if (!IsCurvedSolid(s)) {
+    add(s.start_x, s.start_y);
+    add(s.end_x, s.end_y);
+    add(s.DPoint2_x, s.DPoint2_y);
+    add(s.DPoint3_x, s.DPoint3_y);
+    return;
+  }
+  // Curved solid: centre, radius, flattening, tilt, start, sweep and its kind.
+  const double cx = s.start_x, cy = s.start_y, r = s.end_x, k = s.end_y;
+  const double tilt = s.DPoint2_x, start = s.DPoint2_y, sweep = s.DPoint3_x, kind = s.DPoint3_y;
+  const int32_t style = s.att.nPenStyle;
+  if (style == 101 && std::fabs(kind) <= 1e-12) {
+    add(cx, cy);  // a sector reaches the centre
+  } else if (style == 101 && std::fabs(kind + 1) <= 1e-12) {
+    // Bounded by the tangents at its ends: their meeting point is a corner.
+    double sx = 0, sy = 0, ex = 0, ey = 0, tx = 0, ty = 0;
+    ArcEndsTangent(cx, cy, r, k, start, sweep, tilt, sx, sy, ex, ey, tx, ty);
+    add(tx, ty);
+  }
+  const bool full_turn = (style == 101 || style == 111) && std::fabs(kind - 100) <= 1e-12;
+  AddCurve(add, cx, cy, r, k, tilt, start, full_turn ? kPi / 36 : sweep / kCurveSteps);
+}
+
+// Lines, arcs, points, texts, dimensions and solids of one container (not its
+// block inserts).
+template <class Add>
+void AddAll(const Add& add, std::span<const TEntJwwLine> lines, std::span<const TEntJwwEnko> arcs,
+            std::span<const TEntJwwTen> points, std::span<const TEntJwwMoji> texts,
+            std::span<const TEntJwwSunpo> dims, std::span<const TEntJwwSolid> solids) {
+  for (const auto& l : lines)
+    AddLine(add, l);
+  for (const auto& e : arcs)
+    AddEnko(add, e);
+  for (const auto& t : points)
+    add(t.start_x, t.start_y);
+  for (const auto& m : texts)
+    AddMoji(add, m);
+  for (const auto& s : dims)
+    AddSunpo(add, s);
+  for (const auto& s : solids)
+    AddSolid(add, s);
+}
+
+void MovePoint(double& x, double& y, double dx, double dy) {
+  x += dx;
+  y += dy;
+}
+
+void ScalePoint(double& x, double& y, double cx, double cy, double sc) {
+  x = cx + sc * (x - cx);
+  y = cy + sc * (y - cy);
+}
+
+// Calls f(x, y) for every point MoveEntities moves.
+template <class F>
+void ForEachPoint(TJwwEntities& d, const F& f) {
+  for (auto& l : Live(d.EntLine, d.EntLineN)) {
+    f(l.start_x, l.start_y);
+    f(l.end_x, l.end_y);
+  }
+  for (auto& e : Live(d.EntEnko, d.EntEnkoN))
+    f(e.start_x, e.start_y);
+  for (auto& t : Live(d.EntTen, d.EntTenN))
+    f(t.start_x, t.start_y);
+  for (auto& m : Live(d.EntMoji, d.EntMojiN)) {
+    f(m.start_x, m.start_y);
+    f(m.end_x, m.end_y);
+  }
+  for (auto& s : Live(d.EntSunpo, d.EntSunpoN)) {
+    f(s.Sen.start_x, s.Sen.start_y);
+    f(s.Sen.end_x, s.Sen.end_y);
+    f(s.Moji.start_x, s.Moji.start_y);
+    f(s.Moji.end_x, s.Moji.end_y);
+    if (s.bSxfMode != 0) {
+      f(s.Ho1.start_x, s.Ho1.start_y);
+      f(s.Ho1.end_x, s.Ho1.end_y);
+      f(s.Ho2.start_x, s.Ho2.start_y);
+      f(s.Ho2.end_x, s.Ho2.end_y);
+      f(s.Te1.start_x, s.Te1.start_y);
+      f(s.Te2.start_x, s.Te2.start_y);
+      f(s.Kt1.start_x, s.Kt1.start_y);
+      f(s.Kt2.start_x, s.Kt2.start_y);
+    }
+  }
+  for (auto& s : Live(d.EntSolid, d.EntSolidN)) {
+    f(s.start_x, s.start_y);
+    if (!IsCurvedSolid(s)) {
+      f(s.end_x, s.end_y);
+      f(s.DPoint2_x, s.DPoint2_y);
+      f(s.DPoint3_x, s.DPoint3_y);
+    }
+  }
+  for (auto& b : Live(d.EntBlock, d.EntBlockN))
+    f(b.DPKijunTen_x, b.DPKijunTen_y);
+}
+
+}  // namespace
+
+// --- layers ---
+
+int32_t LayerAttrState(int32_t g, int32_t l) {
+  if (g == 0) return 3;
+  if (g == 1) return l == 0 ? 3 : 2;
+  if (l == 0) return 3;
+  if (l == 1) return 2;
+  return 1;
+}
+
+void SetLayerAttributes(TgraAttribute& ga, std::span<const TEntJwwLayerGroup> groups,
+                        std::span<const TEntJwwLayer> layers) {
+  ga.SetDefaultLayer();
+  for (size_t n = 0; n < static_cast<size_t>(TgraAttribute::jwvLayN); ++n) {
+    if (n / 16 >= groups.size() || n >= layers.size()) continue;
+    const TEntJwwLayerGroup& g = groups[n / 16];
+    const TEntJwwLayer& l = layers[n];
+    ga.SetAttrLayer(static_cast<int32_t>(n), LayerAttrState(g.anGLay, l.aanLay),
+                    LayerScaleOfGroup(g.adScale), g.aStrGLayName, l.aStrLayName);
+  }
+}
+
+// --- extents ---
+
+void ZahyoExtents::Seed(double x, double y) {
+  if (!InRange(x, y)) return;
+  box_.MinX = box_.MaxX = x;
+  box_.MinY = box_.MaxY = y;
+  touched_ = true;
+  Clamp();
+}
+
+void ZahyoExtents::Extend(double x, double y) {
+  if (!InRange(x, y)) return;
+  if (x < box_.MinX) box_.MinX = x;
+  if (y < box_.MinY) box_.MinY = y;
+  if (x > box_.MaxX) box_.MaxX = x;
+  if (y > box_.MaxY) box_.MaxY = y;
+  touched_ = true;
+  Clamp();
+}
+
+void ZahyoExtents::Extend(const TEntJwwBlockTree& t, double x, double y) {
+  Extend(t.r1 * x + t.r2 * y + t.x, t.r3 * x + t.r4 * y + t.y);
+}
+
+void ZahyoExtents::Clamp() {
+  // !(a >= b) also catches a NaN left in the box from before.
+  if (!(box_.MinX >= -kZahyoLimit)) box_.MinX = -kZahyoLimit;
+  if (!(box_.MinY >= -kZahyoLimit)) box_.MinY = -kZahyoLimit;
+  if (!(box_.MaxX <= kZahyoLimit)) box_.MaxX = kZahyoLimit;
+  if (!(box_.MaxY <= kZahyoLimit)) box_.MaxY = kZahyoLimit;
+}
+
+void ZahyoExtents::Finish() {
+  if (std::fabs(box_.MinX - box_.MaxX) <= 1e-12 && std::fabs(box_.MinY - box_.MaxY) <= 1e-12) {
+    box_.MinX -= 10;
+    box_.MinY -= 10;
+    box_.MaxX += 10;
+    box_.MaxY += 10;
+  }
+}
+
+bool ExtentsSeedPoint(const TJwwEntities& d, double& x, double& y) {
+  if (auto v = Live(d.EntLine, d.EntLineN); !v.empty()) {
+    x = v[0].start_x, y = v[0].start_y;
+    return true;
+  }
+  if (auto v = Live(d.EntEnko, d.EntEnkoN); !v.empty()) {
+    x = v[0].start_x, y = v[0].start_y;
+    return true;
+  }
+  if (auto v = Live(d.EntTen, d.EntTenN); !v.empty()) {
+    x = v[0].start_x, y = v[0].start_y;
+    return true;
+  }
+  if (auto v = Live(d.EntMoji, d.EntMojiN); !v.empty() && DistinctEnds(v[0])) {
+    x = v[0].start_x, y = v[0].start_y;
+    return true;
+  }
+  if (auto v = Live(d.EntSunpo, d.EntSunpoN); !v.empty()) {
+    x = v[0].Sen.start_x, y = v[0].Sen.start_y;
+    return true;
+  }
+  if (auto v = Live(d.EntSolid, d.EntSolidN); !v.empty()) {
+    x = v[0].start_x, y = v[0].start_y;  // also a curved solid's centre
+    return true;
+  }
+  if (auto v = Live(d.EntBlock, d.EntBlockN); !v.empty()) {
+    x = v[0].DPKijunTen_x, y = v[0].DPKijunTen_y;
+    return true;
+  }
+  return false;
+}
+
+void ExtendWithEntities(const TJwwEntities& d, ZahyoExtents& ext) {
+  AddAll([&](double x, double y) { ext.Extend(x, y); }, Live(d.EntLine, d.EntLineN),
+         Live(d.EntEnko, d.EntEnkoN), Live(d.EntTen, d.EntTenN), Live(d.EntMoji, d.EntMojiN),
+         Live(d.EntSunpo, d.EntSunpoN), Live(d.EntSolid, d.EntSolidN));
+  // Inserts count only through the tree, once per place they are inserted.
+  const std::span<const TEntJwwBlockDef> defs = Live(d.EntBlockDef, d.EntBlockDefN);
+  for (const TEntJwwBlockTree& node : Live(d.EntBlockTree, d.EntBlockTreeN)) {
+    if (node.defno < 0 || static_cast<size_t>(node.defno) >= defs.size()) continue;
+    const TEntJwwBlockDef& b = defs[static_cast<size_t>(node.defno)];
+    AddAll([&](double x, double y) { ext.Extend(node, x, y); }, Live(b.mLine, b.mLineN),
+           Live(b.mEnko, b.mEnkoN), Live(b.mTen, b.mTenN), Live(b.mMoji, b.mMojiN),
+           Live(b.mSunpo, b.mSunpoN), Live(b.mSolid, b.mSolidN));
+  }
+}
+
+bool MeasureExtents(const TJwwEntities& d, ZahyoBox& box) {
+  ZahyoExtents ext(box);
+  double x = 0.0, y = 0.0;
+  if (ExtentsSeedPoint(d, x, y)) ext.Seed(x, y);
+  ExtendWithEntities(d, ext);
+  // Widening untouched extents would grow them on every call for nothing.
+  if (ext.Touched()) ext.Finish();
+  return ext.Touched();
+}
+
+bool MeasureSharedExtents(const TJwwEntities& d) {
+  SharedValues& sv = Shared();
+  ZahyoBox box{sv.ZahyoMinX, sv.ZahyoMinY, sv.ZahyoMaxX, sv.ZahyoMaxY};
+  const bool touched = MeasureExtents(d, box);
+  sv.ZahyoMinX = box.MinX;
+  sv.ZahyoMinY = box.MinY;
+  sv.ZahyoMaxX = box.MaxX;
+  sv.ZahyoMaxY = box.MaxY;
+  return touched;
+}
+
+// --- paper, fonts ---
+
+void PaperSizeOfZumen(int32_t nZumen, double& px, double& py) {
+  struct Paper {
+    int32_t code;
+    double w, h;
+  };
+  static constexpr Paper kPapers[] = {
+      {1, 841, 594},     {2, 594, 420},      {3, 420, 297},       {4, 297, 210},
+      {8, 1682, 1189},   {9, 2378, 1682},    {10, 3364, 2378},    {11, 4756, 3364},
+      {12, 10000, 7073}, {13, 50000, 35366}, {14, 100000, 70732},
+  };
+  px = 1189;
+  py = 841;
+  for (const Paper& p : kPapers) {
+    if (p.code == nZumen) {
+      px = p.w;
+      py = p.h;
+    }
+  }
+}
+
+UStringView FontNameBase(UStringView s) {
+  for (int32_t i = 0; i < 3 && s.starts_with(u'@'); ++i)
+    s.remove_prefix(1);
+  return s;
+}
+
+std::vector<UString> CollectFontNames(const TJwwEntities& d) {
+  std::vector<UString> names;
+  std::unordered_set<UStringView> seen;
+  auto visit = [&](const UString& font) {
+    const UStringView base = FontNameBase(font);
+    // The view points into an entity's name, which outlives this call.
+    if (seen.insert(base).second) names.emplace_back(base);
+  };
+  auto visit_all = [&](std::span<const TEntJwwMoji> texts, std::span<const TEntJwwSunpo> dims) {
+    for (const auto& m : texts)
+      visit(m.strFontName);
+    for (const auto& s : dims)
+      visit(s.Moji.strFontName);
+  };
+  visit_all(Live(d.EntMoji, d.EntMojiN), Live(d.EntSunpo, d.EntSunpoN));
+  for (const TEntJwwBlockDef& b : Live(d.EntBlockDef, d.EntBlockDefN)) {
+    visit_all(Live(b.mMoji, b.mMojiN), Live(b.mSunpo, b.mSunpoN));
+  }
+  return names;
+}
+
+int32_t FontNameIndex(std::span<const UString> names, int32_t n, UStringView s) {
+  const UStringView base = FontNameBase(s);
+  const size_t count = std::min(names.size(), static_cast<size_t>(std::max(n, 0)));
+  for (size_t i = 0; i < count; ++i) {
+    if (names[i] == base) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// --- edits ---
+
+void MoveEntities(TJwwEntities& d, double dx, double dy) {
+  ForEachPoint(d, [&](double& x, double& y) { MovePoint(x, y, dx, dy); });
+}
+
+void ScaleEntities(TJwwEntities& d, double cx, double cy, double sc) {
+  ForEachPoint(d, [&](double& x, double& y) { ScalePoint(x, y, cx, cy, sc); });
+  for (auto& e : Live(d.EntEnko, d.EntEnkoN))
+    e.dHankei *= sc;
+  for (auto& t : Live(d.EntTen, d.EntTenN))
+    t.dBairitsu *= sc;
+  for (auto& s : Live(d.EntSunpo, d.EntSunpoN)) {
+    if (s.bSxfMode == 0) continue;
+    s.Te1.dBairitsu *= sc;
+    s.Te2.dBairitsu *= sc;
+    s.Kt1.dBairitsu *= sc;
+    s.Kt2.dBairitsu *= sc;
+  }
+  for (auto& s : Live(d.EntSolid, d.EntSolidN)) {
+    if (IsCurvedSolid(s)) s.end_x *= sc;
+  }
+  for (auto& b : Live(d.EntBlock, d.EntBlockN)) {
+    b.dBairitsuX *= sc;
+    b.dBairitsuY *= sc;
+  }
+}
+
+}  // namespace jwwkit

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "attributes/gra_attribute.h"
+#include "common/shared_values.h"
+#include "formats/jwk_data.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+const char kSymId[] = "jw_cad(c)sym...........................";
+
+std::string Block(std::string fields) {
+  fields.push_back('\0');
+  fields.resize(199, ' ');
+  fields.push_back('\n');
+  return fields;
+}
+
+std::string IdBlock(const std::string& id) {
+  std::string b = id;
+  b.resize(104, '\0');
+  return b + std::string(95, ' ') + "\n";
+}
+
+std::string HandJwk(const std::string& fields, const std::string& rest = "") {
+  return IdBlock(kSymId) + Block(fields) + rest;
+}
+
+std::string LineRecord(float x1, float y1, float x2, float y2) {
+  return Bytes().f32(x1).f32(y1).f32(x2).f32(y2).u8(1).u8(1).u8(0).u8(0).u8(0).u8(0).str();
+}
+
+TJwkData NewSymbol() {
+  TJwkData d;
+  d.DataDefaultSet();
+  return d;
+}
+
+std::string Written(TJwkData& d) {
+  std::string out;
+  EXPECT_TRUE(d.WriteBytes(out));
+  return out;
+}
+
+void ExpectExtents(double x0, double y0, double x1, double y1) {
+  const SharedValues& v = Shared();
+  EXPECT_NEAR(v.ZahyoMinX, x0, 1e-6);
+  EXPECT_NEAR(v.ZahyoMinY, y0, 1e-6);
+  EXPECT_NEAR(v.ZahyoMaxX, x1, 1e-6);
+  EXPECT_NEAR(v.ZahyoMaxY, y1, 1e-6);
+}
+
+TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
+  TJwkData d = NewSymbol();
+  d.Enthd.scale = 100;
+  d.Enthd.org_x = 1.5f;
+  ASSERT_TRUE(d.AddEntPre());
+  ASSERT_TRUE(d.AddEntLine(0, 0, 2, 3, 0, 100, 0, 300, 0));
+  ASSERT_TRUE(d.AddEntPost());
+  // The origin counts: the extents are (0, 0)-(3, 0) mm, so dispScale is 100 / 3.
+  ExpectExtents(0, 0, 3, 0);
+  EXPECT_FLOAT_EQ(d.Enthd.dispScale, 100.0f / 3.0f);
+  std::string expected = IdBlock(kSymId) + Block("1,0,0,0,1.5,0,33.3333320617676,0,100") +
+                         Bytes().f32(100).f32(0).f32(300).f32(0).u8(3).u8(2).fill(4, 0).str();
+  EXPECT_EQ(Written(d), expected);
+}
+
+TEST(JwkHeader, TextPositionsAndStringArea) {
+  TJwkData d = NewSymbol();
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"ab"));
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"\x01"));  // nothing left after cleaning
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"寸法x"));
+  ASSERT_TRUE(d.AddEntPost());
+  std::string out = Written(d);
+  EXPECT_EQ(d.Enthd.strSpace, 10);
+  EXPECT_EQ(out.substr(200, 20), std::string("0,0,0,3,0,0,100,10,1\0", 20));
+  const size_t texts = 400;
+  for (int i = 0; i < 3; ++i) {
+    const uint16_t pos[] = {0, 3, 4};
+    EXPECT_EQ(out.substr(texts + 24 * i + 16, 4), Bytes().u16(pos[i]).u16(0).str()) << i;
+  }
+  EXPECT_EQ(out.substr(texts + 72), std::string("ab\0\0\x90\xA1\x96\x40x\0", 10));
+
+  TJwkData r;
+  ASSERT_TRUE(r.ReadBytes(out));
+  EXPECT_EQ(r.EntMoji[0].s, u"ab");
+  EXPECT_EQ(r.EntMoji[1].s, u"");
+  EXPECT_EQ(r.EntMoji[2].s, u"寸法x");
+  EXPECT_EQ(r.EntMoji[2].p, 4);
+}
+
+TEST(JwkHeader, PositionsBeyond64KiBKeepTheirHighWord) {
+  TJwkData d = NewSymbol();
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, UString(70000, u'a')));
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"tail"));
+  ASSERT_TRUE(d.AddEntPost());
+  std::string out = Written(d);
+  EXPECT_EQ(out.substr(400 + 24 + 16, 4), Bytes().u16(70001 - 65536).u16(1).str());
+  TJwkData r;
+  ASSERT_TRUE(r.ReadBytes(out));
+  EXPECT_EQ(r.EntMoji[1].s, u"tail");
+  EXPECT_EQ(r.EntMoji[0].s.size(), 70000u);
+}
+
+TEST(JwkHeader, ScaleOfZeroOrMissingReadsAsOne) {
+  struct Case {
+    const char* fields;
+    float scale;
+  } cases[] = {{"0,0,0,0,0,0,1,0,0", 1},
+               {"0,0,0,0", 1},
+               {"0,0,0,0,0,0,1,0,-5", 1},
+               {"0,0,0,0,0,0,1,0,50", 50},
+               {"0,0,0,0,0,0,1,0,1e-15", 1}};
+  for (const Case& c : cases) {
+    TJwkData d;
+    ASSERT_TRUE(d.ReadBytes(HandJwk(c.fields))) << c.fields;
+    EXPECT_EQ(d.Enthd.scale, c.scale) << c.fields;
+  }
+}
+
+TEST(JwkFile, FileCheckLooksAtTheIdentifier) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    bool jwk;
+  } cases[] = {{"jw_cad(c)sym........", true},
+               {"jw_cad(c)sym........ and more", true},
+               {"jw_cad(c)data.......", false},
+               {"jw_cad(c)sym", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    fs::path p = dir / ("f" + std::to_string(n++));
+    test::WriteFile(p, c.bytes);
+    EXPECT_EQ(TJwkData::FileCheck(platform::PathToU16(p)), c.jwk) << c.bytes;
+  }
+}
+
+TEST(JwkDefaults, TextTypesFromTheModuleTable) {
+  JwcDefMojiType[2] = {4, 2.44, 3.05, 0.25};
+  TJwkData d;
+  ResetJwcDefaults();
+  ASSERT_EQ(d.EntMjtp.size(), 12u);
+  EXPECT_EQ(d.EntMjtp[0], TEntJwcMojiType{});
+  EXPECT_EQ(d.EntMjtp[2], (TEntJwcMojiType{4, 24, 30, 2}));  // x 10, rounded (30.5 to even)
+  EXPECT_EQ(d.EntMjtp[10], (TEntJwcMojiType{5, 100, 100, 10}));
+  EXPECT_EQ(d.EntMjtp[11], TEntJwcMojiType{});
+  d.DataFree();
+  EXPECT_TRUE(d.EntMjtp.empty());
+  d.DataDefaultSet();
+  EXPECT_EQ(d.EntMjtp[2], (TEntJwcMojiType{1, 25, 25, 5}));
+}
+
+// --- Extents and edits -----------------------------------------------------------
+
+TEST(JwkExtents, OriginSeedsAndScaleDivides) {
+  {
+    TJwkData d = NewSymbol();
+    d.GetMinMaxZahyo();
+    ExpectExtents(-10, -10, 10, 10);
+  }
+  {  // an arc at scale 10; a text with coinciding ends is skipped
+    TJwkData d = NewSymbol();
+    d.Enthd.scale = 10;
+    ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 100, 100, 50, 1, 0, 360, 0));
+    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, -500, -500, -500, -500, u"x"));
+    ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, -20, 30));
+    ASSERT_TRUE(d.AddEntPost());
+    d.GetMinMaxZahyo();
+    ExpectExtents(-2, 0, 15, 15);
+  }
+  {  // a scale of 0 set by a caller counts as 1
+    TJwkData d = NewSymbol();
+    ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 100, 0, 300, 0));
+    ASSERT_TRUE(d.AddEntPost());
+    d.Enthd.scale = 0;
+    d.GetMinMaxZahyo();
+    ExpectExtents(0, 0, 300, 0);
+    TgraAttribute att;
+    d.SetGAttLayer(att);
+    EXPECT_EQ(att.GetAttrLayerScale(7), 1.0);
+    EXPECT_EQ(att.GetAttrLayerState(7), 1);
+    d.Enthd.scale = 4;
+    d.SetGAttLayer(att);
+    EXPECT_EQ(att.GetAttrLayerScale(255), 0.25);
+  }
+}
+
+TEST(JwkEdit, MoveIsInMillimetresScaleInDrawingUnits) {
+  TJwkData d = NewSymbol();
+  d.Enthd.scale = 50;
+  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 10, 10));
+  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 5, 5, 2, 1, 0, 90, 0));
+  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 1, 1, 2, 1, u"t"));
+  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 3, 3));
+  ASSERT_TRUE(d.AddEntPost());
+  d.MoveEntALL(1, 0);
+  EXPECT_EQ(d.EntLine[0].x1, 50);
+  EXPECT_EQ(d.EntLine[0].x2, 60);
+  EXPECT_EQ(d.EntArc[0].x, 55);
+  EXPECT_EQ(d.EntMoji[0].x2, 52);
+  EXPECT_EQ(d.EntTen[0].x, 53);
+  EXPECT_EQ(d.EntTen[0].y, 3);
+  d.ScaleEntALL(50, 0, 2);
+  EXPECT_EQ(d.EntLine[0].x2, 70);
+  EXPECT_EQ(d.EntLine[0].y2, 20);
+  EXPECT_EQ(d.EntArc[0].r, 4);
+}
+
+// --- Round trip, preview, failures --------------------------------------------------
+
+TJwkData SampleSymbol() {
+  TJwkData d = NewSymbol();
+  d.Enthd.comment1 = u"記号";
+  d.Enthd.scale = 20;
+  d.Enthd.org_x = 12.5f;
+  d.Enthd.org_y = -3;
+  EXPECT_TRUE(d.AddEntPre());
+  EXPECT_TRUE(d.AddEntLine(1, 2, 3, 4, 1, 0.5, 1.5, 100.25, -7));
+  EXPECT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, -10, -10, 10, 10));
+  EXPECT_TRUE(d.AddEntArc(2, 3, 5, 9, 2, 20, 30, 5, 0.5, 45, 300.5, 12.25));
+  EXPECT_TRUE(d.AddEntTen(0, 0, 2, 1, 3.5, 4.5));
+  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 4, 1, 2, 31, 2, u"寸法\ttext"));
+  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 0, 1, 5, 31, 5, u"^@BM%temp%a.bmp"));
+  EXPECT_TRUE(d.AddEntPost());
+  return d;
+}
+
+TEST(JwkRoundTrip, BuiltSymbolReadsBackFieldForFieldAndWritesTheSameBytes) {
+  TempDir dir;
+  const UString path = platform::PathToU16(dir / "a.jwk");
+  TJwkData d = SampleSymbol();
+  ASSERT_TRUE(d.FileOut(path));
+  EXPECT_EQ(d.EntMoji[0].s, u"寸法text");
+  EXPECT_EQ(d.EntMoji[1].s, u"^@BMa.bmp");
+  ASSERT_TRUE(TJwkData::FileCheck(path));
+
+  TJwkData r;
+  ASSERT_TRUE(r.FileIn(path));
+  EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoMemo, u"記号");
+  EXPECT_EQ(r.EntMoji[1].p, 9);
+  for (int i = 0; i < d.mojiN; ++i)
+    d.EntMoji[i].p = r.EntMoji[i].p;
+  EXPECT_EQ(r.Enthd, d.Enthd);
+  EXPECT_EQ(r.EntLine, d.EntLine);
+  EXPECT_EQ(r.EntArc, d.EntArc);
+  EXPECT_EQ(r.EntTen, d.EntTen);
+  EXPECT_EQ(r.EntMoji, d.EntMoji);
+
+  ASSERT_TRUE(r.FileOut(platform::PathToU16(dir / "b.jwk")));
+  EXPECT_EQ(test::ReadFile(dir / "b.jwk"), test::ReadFile(dir / "a.jwk"));
+}
+
+TEST(JwkPreview, StopsAfterZMaxNPlusOneRecords) {
+  TJwkData d = SampleSymbol();
+  std::string bytes = Written(d);
+  TJwkData p;
+  ASSERT_TRUE(p.PreviewBytes(bytes, 0));
+  EXPECT_EQ(p.lineN, 1);
+  EXPECT_EQ(p.EntLine.size(), 1u);
+  EXPECT_EQ(p.arcN + p.tenN + p.mojiN, 0);
+  EXPECT_EQ(p.Enthd.lineCount, 2);
+  p.GetMinMaxZahyo();  // walks by header count stay within the lists
+  p.MoveEntALL(1, 1);
+  p.ScaleEntALL(0, 0, 2);
+
+  TJwkData q;
+  ASSERT_TRUE(q.PreviewBytes(bytes, 5));  // all six records, then past the limit: no strings
+  EXPECT_EQ(q.mojiN, 2);
+  EXPECT_EQ(q.EntMoji[1].s, u"");
+  ASSERT_TRUE(q.PreviewBytes(bytes, 6));
+  EXPECT_EQ(q.EntMoji[1].s, u"^@BMa.bmp");
+}
+
+TEST(JwkHostile, EveryTruncationFails) {
+  TJwkData d = SampleSymbol();
+  std::string bytes = Written(d);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    TJwkData r;
+    ASSERT_FALSE(r.ReadBytes(std::string_view(bytes).substr(0, n))) << n;
+  }
+  TJwkData r;
+  EXPECT_TRUE(r.ReadBytes(bytes));
+}
+
+TEST(JwkHostile, ForgedCountsAndAreas) {
+  const std::string line = LineRecord(1, 2, 3, 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"line count", HandJwk("2000000000", line)},
+      {"text count", HandJwk("0,0,0,2147483647", line)},
+      {"string area", HandJwk("1,0,0,0,0,0,1,2147483647,1", line)},
+  };
+  for (const Case& c : cases) {
+    TJwkData d;
+    EXPECT_FALSE(d.ReadBytes(c.bytes)) << c.name;
+  }
+  // A text whose position lies outside the string area stays empty.
+  std::string text = Bytes().f32(0).f32(0).f32(1).f32(0).u16(9).u16(0).u8(1).fill(3, 0).str();
+  TJwkData d;
+  ASSERT_TRUE(d.ReadBytes(HandJwk("0,0,0,1,0,0,1,3,1", text + std::string("ab\0", 3))));
+  EXPECT_EQ(d.mojiN, 1);
+  EXPECT_EQ(d.EntMoji[0].s, u"");
+}
+
+TEST(JwkPoints, RemoveAllPointsAndWriteBack) {
+  TJwkData d = SampleSymbol();
+  d.RemoveAllPoints();
+  TJwkData r;
+  ASSERT_TRUE(r.ReadBytes(Written(d)));
+  EXPECT_EQ(r.tenN, 0);
+  EXPECT_EQ(r.mojiN, 2);
+  EXPECT_EQ(r.EntMoji[0].s, u"寸法text");
+}
+
+}  // namespace
+}  // namespace jwwkit

@@ -1,0 +1,124 @@
+// Every prefix of a real drawing, and every single-byte change of its first
+// bytes, reads without a crash: the reader answers false or holds a partial
+// drawing whose counts match its arrays.
+#include <gtest/gtest.h>
+
+#include "jww/jww_data.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+// Counts and arrays agree, and every order entry is empty or points inside its list.
+template <typename Def>
+void ExpectDefConsistent(const Def& b) {
+  EXPECT_EQ(b.mLineN, static_cast<int32_t>(b.mLine.size()));
+  EXPECT_EQ(b.mEnkoN, static_cast<int32_t>(b.mEnko.size()));
+  EXPECT_EQ(b.mTenN, static_cast<int32_t>(b.mTen.size()));
+  EXPECT_EQ(b.mMojiN, static_cast<int32_t>(b.mMoji.size()));
+  EXPECT_EQ(b.mSunpoN, static_cast<int32_t>(b.mSunpo.size()));
+  EXPECT_EQ(b.mSolidN, static_cast<int32_t>(b.mSolid.size()));
+  EXPECT_EQ(b.mBlockN, static_cast<int32_t>(b.mBlock.size()));
+  for (const auto& e : b.mNo)
+    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, b));
+}
+
+void ExpectConsistent(const TJwwData& d) {
+  EXPECT_EQ(d.EntLineN, static_cast<int32_t>(d.EntLine.size()));
+  EXPECT_EQ(d.EntEnkoN, static_cast<int32_t>(d.EntEnko.size()));
+  EXPECT_EQ(d.EntTenN, static_cast<int32_t>(d.EntTen.size()));
+  EXPECT_EQ(d.EntMojiN, static_cast<int32_t>(d.EntMoji.size()));
+  EXPECT_EQ(d.EntSunpoN, static_cast<int32_t>(d.EntSunpo.size()));
+  EXPECT_EQ(d.EntSolidN, static_cast<int32_t>(d.EntSolid.size()));
+  EXPECT_EQ(d.EntBlockN, static_cast<int32_t>(d.EntBlock.size()));
+  EXPECT_EQ(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
+  EXPECT_EQ(d.EntBlockTreeN, static_cast<int32_t>(d.EntBlockTree.size()));
+  EXPECT_EQ(d.BindImageN, static_cast<int32_t>(d.BindImage.size()));
+  for (const auto& e : d.EntNo)
+    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, d));
+  for (const auto& b : d.EntBlockDef)
+    ExpectDefConsistent(b);
+  for (const auto& n : d.EntBlockTree)
+    EXPECT_TRUE(n.defno >= -1 && n.defno < d.EntBlockDefN);
+}
+
+class ReaderHardening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto corpus = test::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    sample_ = test::ReadFile(corpus / "sample.jww");
+    TJwwData probe;
+    ASSERT_TRUE(probe.FileHeaderIn(platform::PathToU16(corpus / "sample.jww")));
+    header_end_ = probe.LastReadEnd();
+    ASSERT_GT(header_end_, 0u);
+    doc_.BindImageFolder = platform::PathToU16(dir_.path()) + u"/";
+    doc_.BindImageExr = true;
+    path_ = platform::PathToU16(dir_ / "in.jww");
+  }
+
+  // Reads bytes as a file; true if the reader accepted them.
+  bool Read(std::string_view bytes) {
+    test::WriteFile(platform::PathFromU16(path_), bytes);
+    const bool ok = doc_.FileIn(path_);
+    ExpectConsistent(doc_);
+    return ok;
+  }
+
+  std::string sample_;
+  size_t header_end_ = 0;
+  test::TempDir dir_;
+  TJwwData doc_;
+  UString path_;
+};
+
+TEST_F(ReaderHardening, EveryPrefixOfTheHeaderAndTwentyKilobytesOfEntities) {
+  const size_t end = std::min(sample_.size(), header_end_ + 20000);
+  size_t accepted = 0;
+  for (size_t n = 0; n <= end; ++n) {
+    accepted += Read(std::string_view(sample_).substr(0, n));
+    if (HasFailure()) {
+      ADD_FAILURE() << "prefix of " << n << " bytes";
+      return;
+    }
+  }
+  EXPECT_EQ(accepted, 0u);  // a cut drawing is never reported as whole
+  EXPECT_TRUE(Read(sample_));
+}
+
+TEST_F(ReaderHardening, EverySingleByteChangeOfTheFirstFourKilobytes) {
+  std::string bytes = sample_;
+  const size_t end = std::min<size_t>(4096, bytes.size());
+  for (size_t i = 0; i < end; ++i) {
+    const char original = bytes[i];
+    for (unsigned char v : {0x00, 0xFF, 0x80}) {
+      bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
+      Read(bytes);
+      if (HasFailure()) {
+        ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
+        return;
+      }
+    }
+    bytes[i] = original;
+  }
+}
+
+TEST_F(ReaderHardening, ChangesInTheEntityListKeepCountsConsistent) {
+  std::string bytes = sample_;
+  const size_t begin = header_end_;
+  const size_t end = std::min(bytes.size(), header_end_ + 4096);
+  for (size_t i = begin; i < end; ++i) {
+    const char original = bytes[i];
+    bytes[i] = static_cast<char>(original ^ 0xFF);
+    Read(bytes);
+    if (HasFailure()) {
+      ADD_FAILURE() << "byte " << i;
+      return;
+    }
+    bytes[i] = original;
+  }
+}
+
+}  // namespace
+}  // namespace jwwkit
