@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/io_error.h"
 #include "common/shared_values.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
+#include "jww/extents.h"
 #include "jww/jww_header.h"
 #include "platform/file_system.h"
 
@@ -311,8 +313,57 @@ namespace jwwkit {
 
 bool TJwsData::AddEntPost() {
   const bool ok = TrimLists();
+  // The extents follow the inserts through the tree, so it is rebuilt first.
   MakeBlockTree();
+  if (static_cast<int64_t>(Enthd.n1) + Enthd.n2 > 0) {
+    GetMinMaxZahyo();
+    const SharedValues& sv = Shared();
+    Enthd.Mx1 = sv.ZahyoMinX;
+    Enthd.My1 = sv.ZahyoMinY;
+    Enthd.Mx2 = sv.ZahyoMaxX;
+    Enthd.My2 = sv.ZahyoMaxY;
+  }
   return ok;
+}
+
+void TJwsData::SetGAttLayer() {
+  if (GraAtt == nullptr) return;
+  GraAtt->SetDefaultLayer();
+  for (int32_t n = 0; n < TgraAttribute::jwvLayN; ++n) {
+    const size_t g = static_cast<size_t>(n / 16);
+    const double scale = g < EntLgrp.size() ? EntLgrp[g].adScale : 1.0;
+    GraAtt->SetAttrLayer(n, 1, LayerScaleOfGroup(scale));
+  }
+}
+
+void TJwsData::GetMinMaxZahyo() {
+  SharedValues& sv = Shared();
+  ZahyoBox box{sv.ZahyoMinX, sv.ZahyoMinY, sv.ZahyoMaxX, sv.ZahyoMaxY};
+  ZahyoExtents ext(box);
+  ext.Seed(Enthd.BasePoint_x, Enthd.BasePoint_y);
+  ExtendWithEntities(*this, ext);
+  if (ext.Touched()) ext.Finish();
+  sv.ZahyoMinX = box.MinX;
+  sv.ZahyoMinY = box.MinY;
+  sv.ZahyoMaxX = box.MaxX;
+  sv.ZahyoMaxY = box.MaxY;
+}
+
+void TJwsData::GetFontNames() {
+  FontNames = CollectFontNames(*this);
+  FontNameN = static_cast<int32_t>(FontNames.size());
+}
+
+int32_t TJwsData::GetFontNamesIndex(const UString& s) const {
+  return FontNameIndex(FontNames, FontNameN, s);
+}
+
+void TJwsData::MoveEntALL(double dx, double dy) {
+  MoveEntities(*this, dx, dy);
+}
+
+void TJwsData::ScaleEntALL(double cx, double cy, double sc) {
+  ScaleEntities(*this, cx, cy, sc);
 }
 
 }  // namespace jwwkit

@@ -77,6 +77,16 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
   // The version FileOut writes for Ver.
   static int32_t OutputVersion(int32_t Ver);
 
+  // Layer states of the attribute table: every layer editable, scaled by its
+  // group (nothing when the table does not exist).
+  void SetGAttLayer();
+  // The extents of the figure, base point included, into Shared().ZahyoMinX...
+  void GetMinMaxZahyo();
+  void GetFontNames();  // rebuilds FontNames/FontNameN
+  int32_t GetFontNamesIndex(const UString& s) const;
+  void MoveEntALL(double dx, double dy);
+  void ScaleEntALL(double cx, double cy, double sc);
+
   // Trims the lists, stores the extents in the header when the figure holds
   // anything, and rebuilds the block tree.
   bool AddEntPost() override;

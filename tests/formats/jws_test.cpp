@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/shared_values.h"
 #include "formats/jws_data.h"
@@ -257,6 +258,49 @@ TEST_F(Jws, BuiltFigureSurvivesTheFile) {
   EXPECT_EQ(back.Enthd.n1, d.Enthd.n1);
   EXPECT_EQ(back.Enthd.n2, d.Enthd.n2);
   test::ExpectSameEntities(d, back);
+}
+
+TEST(JwsExtents, BasePointCountsAndPostStoresThem) {
+  TJwsData d;
+  d.DataDefaultSet();
+  d.Enthd.Mx1 = d.Enthd.My1 = d.Enthd.Mx2 = d.Enthd.My2 = -9;
+  ASSERT_TRUE(d.AddEntPost());  // nothing in the figure: extents untouched
+  EXPECT_EQ(d.Enthd.Mx2, -9.0);
+
+  ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 100, 100, 0, 1));
+  d.GetMinMaxZahyo();
+  EXPECT_EQ(Shared().ZahyoMinX, 0.0);
+  EXPECT_EQ(Shared().ZahyoMinY, 0.0);
+  EXPECT_EQ(Shared().ZahyoMaxX, 100.0);
+  EXPECT_EQ(Shared().ZahyoMaxY, 100.0);
+
+  // An insert added in the same batch counts: the tree is rebuilt first.
+  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"B"));
+  ASSERT_TRUE(d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0));
+  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 150, 50, 2, 2, 0));
+  ASSERT_TRUE(d.AddEntPost());
+  EXPECT_EQ(d.Enthd.Mx1, 0.0);
+  EXPECT_EQ(d.Enthd.My1, 0.0);
+  EXPECT_EQ(d.Enthd.Mx2, 170.0);
+  EXPECT_EQ(d.Enthd.My2, 100.0);
+}
+
+TEST(JwsLayers, EveryLayerEditableAndScaledByItsGroup) {
+  TJwsData d;
+  d.DataDefaultSet();
+  d.EntLgrp[2].adScale = 0.25;
+  d.EntLgrp[3].adScale = 0;  // no usable scale
+  CreateGraAtt();
+  const UString default_name = GraAtt->GetAttrLayerGName(40);
+  GraAtt->SetAttrLayer(40, 3, 7.0, u"g", u"l");
+  d.SetGAttLayer();
+  EXPECT_EQ(GraAtt->GetAttrLayerState(40), 1);
+  EXPECT_EQ(GraAtt->GetAttrLayerScale(40), 4.0);
+  EXPECT_EQ(GraAtt->GetAttrLayerScale(48), 1.0);
+  EXPECT_EQ(GraAtt->GetAttrLayerScale(255), 1.0);
+  EXPECT_EQ(GraAtt->GetAttrLayerGName(40), default_name);  // names are reset
+  FreeGraAtt();
+  d.SetGAttLayer();  // no table: nothing happens
 }
 
 // Every definition is written, under the number it already has.
