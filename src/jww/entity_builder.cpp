@@ -940,7 +940,14 @@ bool TJwwBuilder::AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, in
 }
 
 bool TJwwBuilder::DefReaches(int32_t from, int32_t to) const {
+  if (from == to) return true;
   const size_t ndef = Effective(EntBlockDefN, EntBlockDef.size());
+  // A definition without inserts (the usual case while a drawing is built
+  // bottom-up) reaches nothing: no need for the number map.
+  {
+    const TEntJwwBlockDef& b = EntBlockDef[static_cast<size_t>(from)];
+    if (Effective(b.mBlockN, b.mBlock.size()) == 0) return false;
+  }
   // Inserts reach the first definition of their number, as the block tree does.
   std::unordered_map<uint32_t, size_t> first_def;
   first_def.reserve(ndef);
