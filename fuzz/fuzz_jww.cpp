@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.BindImageExr = true;
   const UString& path = fuzz::InputFile(data, size);
   doc.FileCheck(path);
-  doc.FileIn(path);
+  doc.FileInBytes(std::string_view(reinterpret_cast<const char*>(data), size), path);
   std::string out;
   doc.FileOutToBuffer(out, doc.Enthd.jwVer >= 220 ? doc.Enthd.jwVer : 700);
   doc.FilePrevIn(path, static_cast<int32_t>(size % 64));

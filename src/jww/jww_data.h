@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/types.h"
@@ -53,6 +54,9 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   // The whole drawing; true only if every section was read. On failure the
   // document keeps what was read, with consistent counts.
   bool FileIn(const UString& FName);
+  // FileIn of a file's bytes already in memory; FName is published as the
+  // drawing's name.
+  bool FileInBytes(std::string_view bytes, const UString& FName);
   // A preview: stops after ZMaxN entity tags, publishes nothing and reads no
   // images.
   bool FilePrevIn(const UString& FName, int32_t ZMaxN);
@@ -89,6 +93,7 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
  private:
   enum class ReadMode { kHeader, kFull, kPreview };
   bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
+  bool ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode, int32_t max_tags);
   void ReadImageSection(ArchiveReader& ar);
   // After a definition with a cut entity list, the definitions that seem to
   // follow were read from the rest of the cut data: drop them. True if there

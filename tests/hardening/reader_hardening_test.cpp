@@ -60,8 +60,7 @@ class ReaderHardening : public ::testing::Test {
 
   // Reads bytes as a file; true if the reader accepted them.
   bool Read(std::string_view bytes) {
-    test::WriteFile(platform::PathFromU16(path_), bytes);
-    const bool ok = doc_.FileIn(path_);
+    const bool ok = doc_.FileInBytes(bytes, path_);
     ExpectConsistent(doc_);
     return ok;
   }

@@ -86,7 +86,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 fs::path CorpusDir() {
-  fs::path p = fs::path(JWWKIT_SOURCE_DIR).parent_path() / "shared" / "corpus";
+  // JWWKIT_CORPUS names another folder (a checkout without ../shared beside it).
+  const char* env = std::getenv("JWWKIT_CORPUS");
+  fs::path p =
+      env && *env ? fs::path(env) : fs::path(JWWKIT_SOURCE_DIR).parent_path() / "shared" / "corpus";
   std::error_code ec;
   return fs::is_directory(p, ec) ? p : fs::path();
 }
