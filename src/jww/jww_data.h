@@ -11,7 +11,7 @@
 
 #include "common/types.h"
 #include "jww/bind_image.h"
-#include "jww/entity_store.h"
+#include "jww/entity_builder.h"
 #include "jww/jww_header.h"
 
 namespace jwwkit {
@@ -29,7 +29,7 @@ struct DocumentError {
   bool Failed() const { return !message.empty(); }
 };
 
-class TJwwData : public TJwwEntities, public TBindImageStore, public TJwwSettings {
+class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings {
  public:
   int32_t FileOutOpt = 0;  // output option bits for the next write, 0..63
   int32_t FontNameN = 0;
@@ -84,6 +84,11 @@ class TJwwData : public TJwwEntities, public TBindImageStore, public TJwwSetting
   const DocumentError& LastError() const { return last_error_; }
   // Bytes of the file consumed by the last read.
   size_t LastReadEnd() const { return last_read_end_; }
+
+ protected:
+  int32_t& OrderCount() override { return Enthd.n1; }
+  int32_t& BlockDefCount() override { return Enthd.n2; }
+  const std::vector<TEntJwwMojiType>& MojiTypes() const override { return EntMoj; }
 
  private:
   enum class ReadMode { kHeader, kFull, kPreview };
