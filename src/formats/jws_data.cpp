@@ -158,7 +158,19 @@ bool TJwsData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
     if (mode != ReadMode::kHeader) MakeBlockTree();
     return false;
   }
-  ByteReader in(file.Bytes());
+  return ReadBytes(file.Bytes(), FName, mode, max_tags);
+}
+
+bool TJwsData::FileInBytes(std::string_view bytes, const UString& FName) {
+  DataInit();
+  last_error_ = {};
+  last_read_end_ = 0;
+  return ReadBytes(bytes, FName, ReadMode::kFull, -1);
+}
+
+bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
+                         int32_t max_tags) {
+  ByteReader in(bytes);
   try {
     ReadHeader(in);
   } catch (const IoError& e) {
