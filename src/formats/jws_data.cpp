@@ -31,6 +31,10 @@ int32_t ReadJwsSignature(ByteReader& in) {
   return ver;
 }
 
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
+  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
+}
+
 TEntJwwLayerGroup FigureLayerGroup(double scale) {
   TEntJwwLayerGroup g;
   g.anGLay = 2;
@@ -201,9 +205,20 @@ bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
     limit.max_tags = max_tags;
     lim = &limit;
   }
+  // An entity whose body was cut short is dropped and leaves an unused (0, 0)
+  // order entry; the data ended there. When it was the last entity of the last
+  // definition nothing else is left to fail on, so the unused entry tells.
+  const IoError data_ended(kFileIoError, in.Size(), "entity data past the end");
   try {
     ReadEntityList(ar, *this, Enthd.n1, lim);
-    if (!(lim && lim->Reached())) ReadBlockDefList(ar, *this, Enthd.n2, lim);
+    if (!(lim && lim->Reached())) {
+      if (HasUnusedEntry(EntNo)) throw data_ended;
+      ReadBlockDefList(ar, *this, Enthd.n2, lim);
+      if (!(lim && lim->Reached()) &&
+          std::any_of(EntBlockDef.begin(), EntBlockDef.end(),
+                      [](const TEntJwwBlockDef& b) { return HasUnusedEntry(b.mNo); }))
+        throw data_ended;
+    }
   } catch (const IoError& e) {
     last_error_ = FromIoError(e);
     ok = false;
