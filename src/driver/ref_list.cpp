@@ -115,7 +115,9 @@ void RefFileOpen(UStringView app_path) {
     const UString& drawing = shared.CurrentDrawingInfo.DrawInfoFileName;
     folder = drawing.empty() ? WithPathDelim(app_path) : FolderOf(drawing);
   }
-  const UString path = folder + UString(ref.substr(name_start));
+  // The name comes upper-cased from Jw_win.jwf; find the file whatever its case.
+  const UString path = platform::PathToU16(platform::FindFileIgnoringCase(
+      platform::PathFromU16(folder + UString(ref.substr(name_start)))));
 
   RefListClear();
   if (!IsFileAt(path)) return;

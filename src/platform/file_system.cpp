@@ -12,6 +12,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/case_map.h"
 #include "platform/clock.h"
 #include "platform/text_codec.h"
 
@@ -73,6 +74,18 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   auto cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
   if (ec) return false;
   return ca == cb;
+}
+
+fs::path FindFileIgnoringCase(const fs::path& path) {
+  if (path.empty() || IsFile(path)) return path;
+  const UString wanted = ToUpperLocale(PathToU16(path.filename()));
+  std::error_code ec;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (ToUpperLocale(PathToU16(it->path().filename())) == wanted && IsFile(it->path()))
+      return path.has_parent_path() ? it->path() : it->path().filename();
+  }
+  return path;
 }
 
 std::optional<TDateTime> FileWriteTime(const fs::path& path) {

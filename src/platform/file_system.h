@@ -29,6 +29,11 @@ bool RemoveEmptyDirectory(const fs::path& path);
 // Both paths name the same existing file, or the same path after resolving "."/".." and links.
 bool SameFile(const fs::path& a, const fs::path& b);
 
+// The path of an existing file that differs from `path` at most in the letter
+// case of its file name, or `path` itself. Names stored by Windows programs
+// ignore case (and are often upper-cased); POSIX file systems do not.
+fs::path FindFileIgnoringCase(const fs::path& path);
+
 std::optional<TDateTime> FileWriteTime(const fs::path& path);   // local time
 std::optional<TDateTime> FileCreateTime(const fs::path& path);  // local time; birth time if known
 

@@ -96,6 +96,19 @@ TEST_F(RefListTest, NameWithoutFolderBesideProgramThenDrawing) {
   EXPECT_EQ(RefListFind(u"%%WHERE"), nullptr);
 }
 
+TEST_F(RefListTest, FileFoundWhateverTheCaseOfItsName) {
+  // Jw_win.jwf's name arrives upper-cased; the file on disk keeps its own case.
+  TempDir app;
+  WriteCp932(app / "Jw_win.jwf", u"REF_FILE=Ref.txt\r\n");
+  WriteCp932(app / "ref.TXT", u"%%A\tfound\r\n");
+  const UString app_path = Folder(app.path());
+  GetRefFileName(app_path);
+  EXPECT_EQ(Shared().RefFileName, u"REF.TXT");
+  RefFileOpen(app_path);
+  ASSERT_NE(RefListFind(u"%%A"), nullptr);
+  EXPECT_EQ(*RefListFind(u"%%A"), u"found");
+}
+
 TEST_F(RefListTest, NameWithFolderIsUsedAsGiven) {
   TempDir app, refs, drawings;
   WriteCp932(refs / "R.TXT", u"%%X\tfrom folder\r\n");
