@@ -58,8 +58,9 @@ TEST(Cli, InfoShowsCountsAsTextAndJson) {
       << text.out;
   EXPECT_NE(text.out.find("  temporary                   1                  1"), std::string::npos);
   EXPECT_NE(text.out.find("texts stored in UTF-16: no"), std::string::npos);
-  EXPECT_NE(text.out.find("\nextents: (1, -13) - (28, 5)\npaper: 1189 x 841 mm\nfonts: MS Gothic\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.out.find("\nextents: (1, -13) - (28, 5)\npaper: 1189 x 841 mm\nfonts: MS Gothic\n"),
+      std::string::npos)
       << text.out;
 
   RunResult json = Jwwkit({"info", "--json", in.string()});
