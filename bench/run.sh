@@ -18,10 +18,12 @@ printf '50\n50\n480\n480\nTRUE\n\n\n\n\n\n\n\n1\nWindows\n1\n1\n0\n' >"$work/Pel
 build-bench/bench/make_large_drawing "$work/large.jww"
 size=$(stat -c %s "$work/large.jww")
 
-# Seconds (wall) and peak RSS (KiB) of one command, from GNU time.
+# Seconds (wall, to the microsecond) and peak RSS (KiB, from GNU time) of one command.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null
-  cat "$work/time.txt"
+  local t0=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null
+  local t1=$EPOCHREALTIME
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/time.txt")"
 }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
@@ -42,7 +44,7 @@ out_size=$(stat -c %s "$work/out.jww")
 awk -v size="$size" -v out="$out_size" -v cp="$cp_s" -v ps="$ps_s" -v rss="$rss_kib" -v reps="$reps" 'BEGIN {
   mib = 1048576
   printf "drawing: %.1f MiB (1,000,000 entities, 1,000 block definitions); output %.1f MiB\n", size / mib, out / mib
-  printf "median of %d runs: cp %.3f s, projectsub %.3f s, ratio %.2f (goal <= 2)\n", reps, cp, ps, (cp > 0 ? ps / cp : 0)
+  printf "median of %d runs: cp %.4f s, projectsub %.4f s, ratio %.2f (goal <= 2)\n", reps, cp, ps, (cp > 0 ? ps / cp : 0)
   limit = 1.5 * size + 32 * mib
   printf "projectsub peak RSS: %.1f MiB = %.2f x file size (goal <= 1.5 x file + 32 MiB = %.1f MiB)\n", rss * 1024 / mib, rss * 1024 / size, limit / mib
 }'

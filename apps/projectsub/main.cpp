@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "driver/projectsub_run.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit reached while writing must leave no partial file behind.
+  jwwkit::platform::FailWritesPastFileSizeLimit();
   try {
     std::vector<std::string> args(argv, argv + argc);
     jwwkit::RunProjectsub(args);

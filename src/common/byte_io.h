@@ -2,6 +2,8 @@
 // little-endian writing to memory or to a file.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,19 +75,43 @@ class ByteReader {
   }
   [[noreturn]] void Fail(const char* what) const { throw IoError(kFileIoError, pos_, what); }
 
+  // The data before the cursor will not be read again: a reader of a large
+  // mapped file lets go of it every few megabytes, so the whole file never
+  // needs to be resident at once.
+  using ReleaseFn = void (*)(void* context, size_t before);
+  void SetRelease(ReleaseFn fn, void* context) {
+    release_ = fn;
+    release_context_ = context;
+  }
+  void Checkpoint() {
+    if (release_ && pos_ - released_ >= kReleaseStep) {
+      release_(release_context_, pos_);
+      released_ = pos_;
+    }
+  }
+
  private:
   template <typename T>
   T Fixed() {
     Need(sizeof(T), "value past the end");
     T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-      v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(data_[pos_ + i])) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, data_.data() + pos_, sizeof(T));
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(data_[pos_ + i])) << (8 * i));
+    }
     pos_ += sizeof(T);
     return v;
   }
 
+  static constexpr size_t kReleaseStep = 4 * 1024 * 1024;
+
   std::string_view data_;
   size_t pos_ = 0;
+  ReleaseFn release_ = nullptr;
+  void* release_context_ = nullptr;
+  size_t released_ = 0;
 };
 
 // Little-endian writer. Without a file it collects the bytes in memory; with a
@@ -95,12 +121,9 @@ class ByteWriter {
   static constexpr size_t kFlushSize = 64 * 1024;
 
   ByteWriter() = default;
-  explicit ByteWriter(platform::AtomicFileWriter* file) : file_(file) { buf_.reserve(kFlushSize); }
+  explicit ByteWriter(platform::AtomicFileWriter* file) : file_(file) { buf_.resize(kFlushSize); }
 
-  void U8(uint8_t v) {
-    buf_.push_back(static_cast<char>(v));
-    MaybeFlush();
-  }
+  void U8(uint8_t v) { Fixed(v); }
   void U16(uint16_t v) { Fixed(v); }
   void U32(uint32_t v) { Fixed(v); }
   void U64(uint64_t v) { Fixed(v); }
@@ -113,23 +136,41 @@ class ByteWriter {
   }
   void F64(double d) {
     uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
+    std::memcpy(&bits, &d, sizeof d);
     Fixed(bits);
   }
   void Bytes(std::string_view b) {
-    buf_.append(b);
-    MaybeFlush();
+    Reserve(b.size());
+    if (b.size() > buf_.size() - len_) {  // larger than a whole block: straight through
+      Flush();
+      WriteThrough(b);
+      return;
+    }
+    std::memcpy(buf_.data() + len_, b.data(), b.size());
+    len_ += b.size();
   }
   void Fill(size_t n, uint8_t v) {
-    buf_.append(n, static_cast<char>(v));
-    MaybeFlush();
+    while (n > 0) {
+      Reserve(1);
+      const size_t k = std::min(n, buf_.size() - len_);
+      std::memset(buf_.data() + len_, v, k);
+      len_ += k;
+      n -= k;
+    }
   }
 
   // Bytes written so far (flushed and buffered).
-  size_t Size() const { return flushed_ + buf_.size(); }
+  size_t Size() const { return flushed_ + len_; }
   // The collected bytes of an in-memory writer.
-  const std::string& Buffer() const { return buf_; }
-  std::string Take() { return std::move(buf_); }
+  const std::string& Buffer() {
+    buf_.resize(len_);
+    return buf_;
+  }
+  std::string Take() {
+    buf_.resize(len_);
+    len_ = 0;
+    return std::move(buf_);
+  }
 
   // Writes out what is buffered; raises IoError when the file refuses it.
   void Flush();
@@ -137,18 +178,32 @@ class ByteWriter {
  private:
   template <typename T>
   void Fixed(T v) {
-    char b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-      b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    buf_.append(b, sizeof(T));
-    MaybeFlush();
+    Reserve(sizeof(T));
+    char* p = buf_.data() + len_;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, sizeof(T));
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    len_ += sizeof(T);
   }
-  void MaybeFlush() {
-    if (file_ && buf_.size() >= kFlushSize) Flush();
+  // Room for n more bytes: a file writer flushes a full block, an in-memory
+  // writer grows.
+  void Reserve(size_t n) {
+    if (n <= buf_.size() - len_) return;
+    if (file_) {
+      Flush();
+      if (n <= buf_.size() - len_) return;
+      if (n > buf_.size()) return;  // Bytes() writes such a run straight through
+    }
+    buf_.resize(std::max({buf_.size() * 2, len_ + n, size_t{256}}));
   }
+  void WriteThrough(std::string_view b);
 
   platform::AtomicFileWriter* file_ = nullptr;
-  std::string buf_;
+  std::string buf_;  // buf_[0, len_) holds the bytes not yet flushed
+  size_t len_ = 0;
   size_t flushed_ = 0;
 };
 

@@ -75,9 +75,11 @@ bool RunImageFolder::Create(const UString& parent) {
   Remove();
   if (parent.empty()) return false;
   const platform::fs::path base = platform::PathFromU16(parent);
-  if (!platform::IsDirectory(base) && !platform::CreateDirectories(base)) return false;
-  // A name taken by another run is tried again with new random digits.
+  // A name taken by another run is tried again with new random digits. The
+  // shared folder is made again when it is missing: a run that just finished
+  // removes it as soon as it finds it empty.
   for (int attempt = 0; attempt < 16; ++attempt) {
+    if (!platform::IsDirectory(base) && !platform::CreateDirectories(base)) return false;
     const UString name = platform::Utf8ToUtf16(platform::UniqueRunName());
     const UString folder = WithDelim(parent) + name;
     if (platform::CreateNewDirectory(platform::PathFromU16(folder))) {

@@ -31,6 +31,10 @@ int32_t ReadJwsSignature(ByteReader& in) {
   return ver;
 }
 
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
+  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
+}
+
 TEntJwwLayerGroup FigureLayerGroup(double scale) {
   TEntJwwLayerGroup g;
   g.anGLay = 2;
@@ -158,7 +162,19 @@ bool TJwsData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
     if (mode != ReadMode::kHeader) MakeBlockTree();
     return false;
   }
-  ByteReader in(file.Bytes());
+  return ReadBytes(file.Bytes(), FName, mode, max_tags);
+}
+
+bool TJwsData::FileInBytes(std::string_view bytes, const UString& FName) {
+  DataInit();
+  last_error_ = {};
+  last_read_end_ = 0;
+  return ReadBytes(bytes, FName, ReadMode::kFull, -1);
+}
+
+bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
+                         int32_t max_tags) {
+  ByteReader in(bytes);
   try {
     ReadHeader(in);
   } catch (const IoError& e) {
@@ -189,9 +205,20 @@ bool TJwsData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
     limit.max_tags = max_tags;
     lim = &limit;
   }
+  // An entity whose body was cut short is dropped and leaves an unused (0, 0)
+  // order entry; the data ended there. When it was the last entity of the last
+  // definition nothing else is left to fail on, so the unused entry tells.
+  const IoError data_ended(kFileIoError, in.Size(), "entity data past the end");
   try {
     ReadEntityList(ar, *this, Enthd.n1, lim);
-    if (!(lim && lim->Reached())) ReadBlockDefList(ar, *this, Enthd.n2, lim);
+    if (!(lim && lim->Reached())) {
+      if (HasUnusedEntry(EntNo)) throw data_ended;
+      ReadBlockDefList(ar, *this, Enthd.n2, lim);
+      if (!(lim && lim->Reached()) &&
+          std::any_of(EntBlockDef.begin(), EntBlockDef.end(),
+                      [](const TEntJwwBlockDef& b) { return HasUnusedEntry(b.mNo); }))
+        throw data_ended;
+    }
   } catch (const IoError& e) {
     last_error_ = FromIoError(e);
     ok = false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/types.h"
@@ -65,6 +66,9 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
   // The whole figure; true only if every section was read. On failure the
   // document keeps what was read, with consistent counts.
   bool FileIn(const UString& FName);
+  // FileIn of a file's bytes already in memory; FName is published as the
+  // figure's name.
+  bool FileInBytes(std::string_view bytes, const UString& FName);
   // Stops after ZMaxN entity tags and publishes nothing.
   bool FilePrevIn(const UString& FName, int32_t ZMaxN);
 
@@ -107,6 +111,7 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
  private:
   enum class ReadMode { kHeader, kFull, kPreview };
   bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
+  bool ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode, int32_t max_tags);
   void ReadHeader(ByteReader& in);
   void WriteFigure(ByteWriter& out, int32_t ver);
   void SetError(const char* message, std::string detail);

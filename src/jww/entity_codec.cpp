@@ -221,12 +221,25 @@ void ReadBlockBody(ArchiveReader& ar, TEntJwwBlock& e) {
   e.nNumber = in.U32();
 }
 
+// Smallest bytes an object of each kind takes (tag, 13-byte attribute block,
+// fixed fields, empty strings).
+constexpr size_t kMinBytesOfKind[] = {1, 47, 75, 35, 85, 143, 79, 59};
+
 // Appends one element, reads its body into it, and takes it back if the body
 // is cut short. Returns the new index, or -1 when the entity was dropped. A
 // body is cut short only where the data ends: what is left of it is consumed,
 // so it can never be taken for the next object.
+//
+// The first element of a kind reserves room for as many as the rest of the
+// list and the rest of the data can hold, so the list never moves while it
+// grows; room that is never used is never touched.
 template <typename T, typename ReadFn>
-int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, ReadFn read) {
+int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, uint32_t objects_left,
+                int32_t kind, ReadFn read) {
+  if (arr.size() == arr.capacity()) {
+    const size_t bound = in.Remaining() / kMinBytesOfKind[kind] + 1;
+    arr.reserve(arr.size() + std::max<size_t>(std::min<size_t>(objects_left, bound), 16));
+  }
   arr.resize(static_cast<size_t>(count) + 1);
   ++count;
   try {
@@ -240,24 +253,29 @@ int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, ReadFn read
   return count - 1;
 }
 
-int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind) {
+int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind, uint32_t left) {
+  ByteReader& in = ar.In();
   switch (kind) {
     case kEntLine:
-      return ReadOne(ar.In(), l.line, l.lineN, [&](TEntJwwLine& e) { ReadLineBody(ar, e); });
+      return ReadOne(in, l.line, l.lineN, left, kind, [&](TEntJwwLine& e) { ReadLineBody(ar, e); });
     case kEntEnko:
-      return ReadOne(ar.In(), l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEnkoBody(ar, e); });
+      return ReadOne(in, l.enko, l.enkoN, left, kind, [&](TEntJwwEnko& e) { ReadEnkoBody(ar, e); });
     case kEntTen: {
       const double scale = l.in_block_def ? 0.0 : 1.0;
-      return ReadOne(ar.In(), l.ten, l.tenN, [&](TEntJwwTen& e) { ReadTenBody(ar, e, scale); });
+      return ReadOne(in, l.ten, l.tenN, left, kind,
+                     [&](TEntJwwTen& e) { ReadTenBody(ar, e, scale); });
     }
     case kEntMoji:
-      return ReadOne(ar.In(), l.moji, l.mojiN, [&](TEntJwwMoji& e) { ReadMojiBody(ar, e); });
+      return ReadOne(in, l.moji, l.mojiN, left, kind, [&](TEntJwwMoji& e) { ReadMojiBody(ar, e); });
     case kEntSunpo:
-      return ReadOne(ar.In(), l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) { ReadSunpoBody(ar, e); });
+      return ReadOne(in, l.sunpo, l.sunpoN, left, kind,
+                     [&](TEntJwwSunpo& e) { ReadSunpoBody(ar, e); });
     case kEntSolid:
-      return ReadOne(ar.In(), l.solid, l.solidN, [&](TEntJwwSolid& e) { ReadSolidBody(ar, e); });
+      return ReadOne(in, l.solid, l.solidN, left, kind,
+                     [&](TEntJwwSolid& e) { ReadSolidBody(ar, e); });
     case kEntBlock:
-      return ReadOne(ar.In(), l.block, l.blockN, [&](TEntJwwBlock& e) { ReadBlockBody(ar, e); });
+      return ReadOne(in, l.block, l.blockN, left, kind,
+                     [&](TEntJwwBlock& e) { ReadBlockBody(ar, e); });
     default:
       return -1;
   }
@@ -292,10 +310,11 @@ void ReadObjects(ArchiveReader& ar, ListRef l, uint32_t n, EntityReadLimit* limi
         if (limit->Reached()) break;
         ++limit->tags_read;
       }
+      in.Checkpoint();
       const int32_t kind = ar.ReadClassTag(false);
       if (kind == 0) continue;  // names no registered class: nothing more is read
       if (kind == kClassList) in.Fail("block definition class in an entity list");
-      const int32_t idx = ReadBody(ar, l, kind);
+      const int32_t idx = ReadBody(ar, l, kind, n - k);
       if (idx >= 0) l.no.push_back(TEntJwwNo{kind, idx});
       ++k;
       ar.TakeMapIndex();

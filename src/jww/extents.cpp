@@ -41,15 +41,42 @@ bool IsCurvedSolid(const TEntJwwSolid& s) {
 }
 
 // The points of parameter start + i * step, i = 0..72, of an elliptic arc.
+// A curve that lies well inside the box so far cannot change it, so its
+// samples are skipped: the result is the same, at a fraction of the cost.
 template <class Add>
 void AddCurve(const Add& add, double cx, double cy, double r, double k, double tilt, double start,
               double step) {
+  if (add.Covers(cx, cy, std::fabs(r) * std::max(1.0, std::fabs(k)))) return;
+  // The same arithmetic as EllipsePoint, with the tilt's sine and cosine once.
+  const double ct = std::cos(tilt), st = std::sin(tilt);
   for (int32_t i = 0; i <= kCurveSteps; ++i) {
-    double x = 0.0, y = 0.0;
-    EllipsePoint(x, y, cx, cy, r, k, tilt, start + i * step);
-    add(x, y);
+    const double t = start + i * step;
+    const double u = r * std::cos(t);
+    const double v = r * k * std::sin(t);
+    add(cx + ct * u - st * v, cy + st * u + ct * v);
   }
 }
+
+// Extends the box with points as they are (the drawing's own entities).
+struct PlainAdd {
+  ZahyoExtents& ext;
+  void operator()(double x, double y) const { ext.Extend(x, y); }
+  bool Covers(double cx, double cy, double radius) const { return ext.Covers(cx, cy, radius); }
+};
+
+// Extends the box with points placed by a block-tree node.
+struct PlacedAdd {
+  ZahyoExtents& ext;
+  const TEntJwwBlockTree& node;
+  void operator()(double x, double y) const { ext.Extend(node, x, y); }
+  bool Covers(double cx, double cy, double radius) const {
+    // The matrix stretches no length by more than its Frobenius norm.
+    const double norm =
+        std::sqrt(node.r1 * node.r1 + node.r2 * node.r2 + node.r3 * node.r3 + node.r4 * node.r4);
+    return ext.Covers(node.r1 * cx + node.r2 * cy + node.x, node.r3 * cx + node.r4 * cy + node.y,
+                      radius * norm);
+  }
+};
 
 template <class Add>
 void AddLine(const Add& add, const TEntJwwLine& l) {
@@ -244,6 +271,13 @@ void ZahyoExtents::Extend(const TEntJwwBlockTree& t, double x, double y) {
   Extend(t.r1 * x + t.r2 * y + t.x, t.r3 * x + t.r4 * y + t.y);
 }
 
+bool ZahyoExtents::Covers(double cx, double cy, double radius) const {
+  if (!touched_) return false;
+  // A margin for rounding in the samples; NaN anywhere makes every test fail.
+  const double r = radius + 1e-9 * (radius + std::fabs(cx) + std::fabs(cy)) + 1e-9;
+  return cx - r > box_.MinX && cx + r < box_.MaxX && cy - r > box_.MinY && cy + r < box_.MaxY;
+}
+
 void ZahyoExtents::Clamp() {
   // !(a >= b) also catches a NaN left in the box from before.
   if (!(box_.MinX >= -kZahyoLimit)) box_.MinX = -kZahyoLimit;
@@ -294,17 +328,17 @@ bool ExtentsSeedPoint(const TJwwEntities& d, double& x, double& y) {
 }
 
 void ExtendWithEntities(const TJwwEntities& d, ZahyoExtents& ext) {
-  AddAll([&](double x, double y) { ext.Extend(x, y); }, Live(d.EntLine, d.EntLineN),
-         Live(d.EntEnko, d.EntEnkoN), Live(d.EntTen, d.EntTenN), Live(d.EntMoji, d.EntMojiN),
-         Live(d.EntSunpo, d.EntSunpoN), Live(d.EntSolid, d.EntSolidN));
+  AddAll(PlainAdd{ext}, Live(d.EntLine, d.EntLineN), Live(d.EntEnko, d.EntEnkoN),
+         Live(d.EntTen, d.EntTenN), Live(d.EntMoji, d.EntMojiN), Live(d.EntSunpo, d.EntSunpoN),
+         Live(d.EntSolid, d.EntSolidN));
   // Inserts count only through the tree, once per place they are inserted.
   const std::span<const TEntJwwBlockDef> defs = Live(d.EntBlockDef, d.EntBlockDefN);
   for (const TEntJwwBlockTree& node : Live(d.EntBlockTree, d.EntBlockTreeN)) {
     if (node.defno < 0 || static_cast<size_t>(node.defno) >= defs.size()) continue;
     const TEntJwwBlockDef& b = defs[static_cast<size_t>(node.defno)];
-    AddAll([&](double x, double y) { ext.Extend(node, x, y); }, Live(b.mLine, b.mLineN),
-           Live(b.mEnko, b.mEnkoN), Live(b.mTen, b.mTenN), Live(b.mMoji, b.mMojiN),
-           Live(b.mSunpo, b.mSunpoN), Live(b.mSolid, b.mSolidN));
+    AddAll(PlacedAdd{ext, node}, Live(b.mLine, b.mLineN), Live(b.mEnko, b.mEnkoN),
+           Live(b.mTen, b.mTenN), Live(b.mMoji, b.mMojiN), Live(b.mSunpo, b.mSunpoN),
+           Live(b.mSolid, b.mSolidN));
   }
 }
 

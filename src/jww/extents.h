@@ -51,6 +51,9 @@ class ZahyoExtents {
   void Extend(const TEntJwwBlockTree& t, double x, double y);
   // Whether any point was accepted.
   bool Touched() const { return touched_; }
+  // Whether the disc lies well inside the box, so that no point of it can
+  // change the box.
+  bool Covers(double cx, double cy, double radius) const;
   // A box of no size gets 10 on every side so a view of it has an area.
   void Finish();
 

@@ -131,19 +131,26 @@ bool TJwwData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
     if (mode != ReadMode::kHeader) MakeBlockTree();
     return false;
   }
-  return ReadBytes(file.Bytes(), FName, mode, max_tags);
+  return ReadBytes(file.Bytes(), FName, mode, max_tags, &file);
 }
 
 bool TJwwData::FileInBytes(std::string_view bytes, const UString& FName) {
   DataInit();
   last_error_ = {};
   last_read_end_ = 0;
-  return ReadBytes(bytes, FName, ReadMode::kFull, -1);
+  return ReadBytes(bytes, FName, ReadMode::kFull, -1, nullptr);
 }
 
 bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
-                         int32_t max_tags) {
+                         int32_t max_tags, platform::MappedFile* file) {
   ByteReader in(bytes);
+  if (file) {
+    in.SetRelease(
+        [](void* f, size_t before) {
+          static_cast<platform::MappedFile*>(f)->ReleaseBefore(before);
+        },
+        file);
+  }
   try {
     ReadJwwHeader(in, *this, &MojiEncode);
   } catch (const IoError& e) {

@@ -17,6 +17,9 @@
 
 namespace jwwkit {
 
+namespace platform {
+class MappedFile;
+}
 class ArchiveReader;
 class ArchiveWriter;
 class ByteWriter;
@@ -85,7 +88,8 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
  private:
   enum class ReadMode { kHeader, kFull, kPreview };
   bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
-  bool ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode, int32_t max_tags);
+  bool ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode, int32_t max_tags,
+                 platform::MappedFile* file);
   void ReadImageSection(ArchiveReader& ar);
   // After a definition with a cut entity list, the definitions that seem to
   // follow were read from the rest of the cut data: drop them. True if there

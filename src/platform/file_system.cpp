@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -210,6 +211,15 @@ ptrdiff_t InputFile::Read(void* data, size_t size) {
     if (n < 0 && errno == EINTR) continue;
     return n < 0 ? -1 : static_cast<ptrdiff_t>(n);
   }
+}
+
+void MappedFile::ReleaseBefore(size_t offset) {
+  if (!mapped_ || !data_) return;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t n = std::min(offset, size_) / page * page;
+  // A private read-only mapping of a file: dropped pages come back from the
+  // file if they are touched again.
+  if (n > 0) madvise(const_cast<char*>(data_), n, MADV_DONTNEED);
 }
 
 ExclusiveFile::~ExclusiveFile() {

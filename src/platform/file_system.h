@@ -47,6 +47,8 @@ class MappedFile {
   bool Open(const fs::path& path);
   void Close();
   std::string_view Bytes() const { return {data_, size_}; }
+  // The bytes before offset will not be read again: their pages may go.
+  void ReleaseBefore(size_t offset);
 
  private:
   const char* data_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <csignal>
 #include <system_error>
 
 namespace jwwkit::platform {
@@ -9,6 +10,10 @@ std::filesystem::path ProgramPath() {
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   return p;
+}
+
+void FailWritesPastFileSizeLimit() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace jwwkit::platform

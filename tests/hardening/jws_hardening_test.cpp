@@ -1,0 +1,147 @@
+// Every prefix of small figures, and every single-byte change of their first
+// bytes, reads without a crash: the reader answers false or holds a partial
+// figure whose counts match its arrays. A cut figure is never reported whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "formats/jws_data.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts and arrays agree, and every order entry is empty or points inside its list.
+template <typename Def>
+void ExpectDefConsistent(const Def& b) {
+  EXPECT_EQ(b.mLineN, static_cast<int32_t>(b.mLine.size()));
+  EXPECT_EQ(b.mEnkoN, static_cast<int32_t>(b.mEnko.size()));
+  EXPECT_EQ(b.mTenN, static_cast<int32_t>(b.mTen.size()));
+  EXPECT_EQ(b.mMojiN, static_cast<int32_t>(b.mMoji.size()));
+  EXPECT_EQ(b.mSunpoN, static_cast<int32_t>(b.mSunpo.size()));
+  EXPECT_EQ(b.mSolidN, static_cast<int32_t>(b.mSolid.size()));
+  EXPECT_EQ(b.mBlockN, static_cast<int32_t>(b.mBlock.size()));
+  EXPECT_EQ(b.N, static_cast<int32_t>(b.mNo.size()));
+  for (const auto& e : b.mNo)
+    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, b));
+}
+
+void ExpectConsistent(const TJwsData& d) {
+  EXPECT_EQ(d.EntLineN, static_cast<int32_t>(d.EntLine.size()));
+  EXPECT_EQ(d.EntEnkoN, static_cast<int32_t>(d.EntEnko.size()));
+  EXPECT_EQ(d.EntTenN, static_cast<int32_t>(d.EntTen.size()));
+  EXPECT_EQ(d.EntMojiN, static_cast<int32_t>(d.EntMoji.size()));
+  EXPECT_EQ(d.EntSunpoN, static_cast<int32_t>(d.EntSunpo.size()));
+  EXPECT_EQ(d.EntSolidN, static_cast<int32_t>(d.EntSolid.size()));
+  EXPECT_EQ(d.EntBlockN, static_cast<int32_t>(d.EntBlock.size()));
+  EXPECT_EQ(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
+  EXPECT_EQ(d.EntBlockTreeN, static_cast<int32_t>(d.EntBlockTree.size()));
+  EXPECT_EQ(d.BindImageN, 0);
+  for (const auto& e : d.EntNo)
+    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, d));
+  for (const auto& b : d.EntBlockDef)
+    ExpectDefConsistent(b);
+  for (const auto& n : d.EntBlockTree)
+    EXPECT_TRUE(n.defno >= -1 && n.defno < d.EntBlockDefN);
+}
+
+// A figure whose last bytes are the last entity of its last block definition:
+// a cut there leaves nothing unread after it, so only the cut entity shows it.
+std::string FigureEndingInADefinition() {
+  TJwsData d;
+  d.DataDefaultSet();
+  d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 10);
+  d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"A");
+  d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 5, 5);
+  d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"B");
+  d.AddBlkLine(1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 2, 2);
+  d.AddBlkTen(1, 0, 0, 0, 1, 0, 0, 0, 3, 3, 0, 1);
+  d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 1, 20, 20, 1, 1, 0);
+  d.AddEntPost();
+  std::string out;
+  EXPECT_TRUE(d.FileOutToBuffer(out, 600));
+  return out;
+}
+
+struct Figure {
+  std::string name;
+  std::string bytes;
+};
+
+class JwsHardening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    figures_.push_back({"built figure ending in a definition", FigureEndingInADefinition()});
+    const auto corpus = test::CorpusDir();
+    if (corpus.empty()) return;  // the built figure alone then
+    // The three smallest figures keep the test fast and still reach every part.
+    std::vector<std::pair<uintmax_t, fs::path>> files;
+    for (const auto& e : fs::directory_iterator(corpus))
+      if (e.path().extension() == ".jws") files.emplace_back(e.file_size(), e.path());
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i < std::min<size_t>(3, files.size()); ++i)
+      figures_.push_back({files[i].second.filename().string(), test::ReadFile(files[i].second)});
+  }
+
+  // Reads bytes as a file; true if the reader accepted them.
+  bool Read(std::string_view bytes) {
+    const bool ok = doc_.FileInBytes(bytes, path_);
+    ExpectConsistent(doc_);
+    return ok;
+  }
+
+  std::vector<Figure> figures_;
+  TJwsData doc_;
+  UString path_ = u"in.jws";
+};
+
+TEST_F(JwsHardening, EveryPrefix) {
+  for (const Figure& f : figures_) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(Read(f.bytes));
+    const int32_t entities = doc_.Enthd.n1;
+    const int32_t definitions = doc_.Enthd.n2;
+    for (size_t n = 0; n < f.bytes.size(); ++n) {
+      if (Read(std::string_view(f.bytes).substr(0, n))) {
+        ADD_FAILURE() << "a prefix of " << n << " of " << f.bytes.size()
+                      << " bytes was reported whole";
+        return;
+      }
+      if (HasFailure()) {
+        ADD_FAILURE() << "prefix of " << n << " bytes";
+        return;
+      }
+    }
+    // And the whole figure again, after all the cut ones.
+    EXPECT_TRUE(Read(f.bytes));
+    EXPECT_EQ(doc_.Enthd.n1, entities);
+    EXPECT_EQ(doc_.Enthd.n2, definitions);
+  }
+}
+
+TEST_F(JwsHardening, EverySingleByteChangeOfTheFirstFourKilobytes) {
+  for (const Figure& f : figures_) {
+    SCOPED_TRACE(f.name);
+    std::string bytes = f.bytes;
+    const size_t end = std::min<size_t>(4096, bytes.size());
+    for (size_t i = 0; i < end; ++i) {
+      const char original = bytes[i];
+      for (unsigned char v : {0x00, 0xFF, 0x80}) {
+        bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
+        Read(bytes);
+        if (HasFailure()) {
+          ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
+          return;
+        }
+      }
+      bytes[i] = original;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jwwkit

@@ -1,0 +1,105 @@
+// Faults around a whole run of the launcher-facing program: no image folder,
+// and a disk that fills up while it unpacks images or writes the output. The
+// output then appears whole or not at all, nothing is left beside it, and the
+// input is never touched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "jww/jww_data.h"
+#include "platform/file_system.h"
+#include "projectsub_setup.h"
+#include "support/test_support.h"
+
+namespace jwwkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectsubFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = test::InstallProjectsub(dir_ / "prog");
+    fs::create_directories(dir_ / "in");
+    fs::create_directories(dir_ / "out");
+    test::WriteDrawingWithImage(in_image_, dir_ / "work", test::NoiseBytes(100 * 1024, 7));
+    test::WriteDrawingWithImage(in_plain_, dir_ / "work", "");
+    test::WriteLargeDrawing(in_large_);
+  }
+
+  // Runs src -> out/out.jww; checks the input is unchanged and that the output
+  // folder holds the output or nothing at all. True if the output was written.
+  bool Run(const fs::path& src, test::ChildLimits limits = {}) {
+    const std::string before = test::ReadFile(src);
+    EXPECT_EQ(test::RunProjectsub(program_, src, out_, limits), 0);
+    EXPECT_TRUE(test::ReadFile(src) == before) << "input changed";
+    const bool written = fs::exists(out_);
+    EXPECT_EQ(test::FilesIn(dir_ / "out"), written ? 1u : 0u) << "files left beside the output";
+    if (written) {
+      TJwwData back;
+      EXPECT_TRUE(back.FileIn(platform::PathToU16(out_))) << "a partial output";
+      fs::remove(out_);
+    }
+    return written;
+  }
+
+  test::TempDir dir_;
+  fs::path program_;
+  fs::path in_image_ = dir_ / "in" / "image.jww";
+  fs::path in_plain_ = dir_ / "in" / "plain.jww";
+  fs::path in_large_ = dir_ / "in" / "large.jww";
+  fs::path out_ = dir_ / "out" / "out.jww";
+};
+
+TEST_F(ProjectsubFaults, AllDrawingsConvertWithoutFaults) {
+  EXPECT_TRUE(Run(in_image_));
+  EXPECT_TRUE(Run(in_plain_));
+  EXPECT_TRUE(Run(in_large_));
+  EXPECT_FALSE(fs::exists(dir_ / "prog" / "TEMP"));
+}
+
+// A file named TEMP where the image folder belongs: images cannot be unpacked,
+// so a drawing with one is not converted (its output would lose the image); a
+// drawing without images needs no folder and is converted.
+TEST_F(ProjectsubFaults, NoImageFolder) {
+  test::WriteFile(dir_ / "prog" / "TEMP", "not a folder");
+  EXPECT_FALSE(Run(in_image_));
+  EXPECT_TRUE(Run(in_plain_));
+  EXPECT_TRUE(Run(in_large_));
+  EXPECT_EQ(test::ReadFile(dir_ / "prog" / "TEMP"), "not a folder");
+  // Nothing was unpacked anywhere else instead: not beside the program, the
+  // drawings or the working folder of the runs.
+  EXPECT_EQ(test::FilesIn(dir_ / "prog"), 3u);
+  EXPECT_EQ(test::FilesIn(dir_ / "in"), 3u);
+}
+
+// A disk that fills up: while the output is written, or already while the
+// image is unpacked (the image is larger than the limit). Either the writes
+// past the limit fail, or the file-size signal ends the program.
+TEST_F(ProjectsubFaults, DiskFull) {
+  struct Case {
+    const char* name;
+    fs::path src;
+    rlim_t limit;
+    bool ignore_signal;
+  } cases[] = {
+      {"writing the output", in_large_, 64 * 1024, true},
+      {"writing the output, signalled", in_large_, 64 * 1024, false},
+      {"unpacking the image", in_image_, 32 * 1024, true},
+      {"unpacking the image, signalled", in_image_, 32 * 1024, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(fs::file_size(c.src), c.limit);
+    EXPECT_FALSE(Run(c.src, {c.limit, c.ignore_signal}));
+    // The run's image files went with it.
+    EXPECT_FALSE(fs::exists(dir_ / "prog" / "TEMP"));
+  }
+  // With room again everything converts.
+  EXPECT_TRUE(Run(in_large_));
+  EXPECT_TRUE(Run(in_image_));
+}
+
+}  // namespace
+}  // namespace jwwkit

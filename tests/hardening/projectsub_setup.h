@@ -1,0 +1,134 @@
+// Runs of the launcher-facing program as the launcher makes them: a program
+// folder holding the program and its settings, drawings elsewhere, several runs
+// at once, and runs under a file-size limit. Header-only, for this folder's tests.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "jww/jww_data.h"
+#include "platform/file_system.h"
+#include "support/drawing_fixture.h"
+#include "support/test_support.h"
+
+namespace jwwkit::test {
+
+// Settings that remove temporary points and keep the text form.
+inline constexpr const char* kProjectsubSettings =
+    "50\n50\n480\n480\nTRUE\n\n\n\n\n\n\n\n1\nWindows\n0\n1\n0\n";
+
+// A copy of the built program with its settings in `folder`; returns the program.
+inline fs::path InstallProjectsub(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::copy_file(ProjectsubExe(), folder / "projectsub");
+  WriteFile(folder / "Pelmora.dat", kProjectsubSettings);
+  return folder / "projectsub";
+}
+
+struct ChildLimits {
+  rlim_t file_size = RLIM_INFINITY;  // bytes a file may grow to ("disk full" beyond)
+  bool ignore_xfsz = false;          // writes past the limit fail instead of killing
+};
+
+// Starts a program in `cwd` with its output discarded; returns its process id
+// (or -1). Everything the child needs is prepared before the fork.
+inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args,
+                          const fs::path& cwd, ChildLimits limits = {}) {
+  std::string prog = program.string();
+  std::string dir = cwd.string();
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  argv.push_back(prog.data());
+  for (auto& a : copy)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The child: only calls that are safe between fork and exec.
+  if (chdir(dir.c_str()) != 0) _exit(127);
+  const int null_fd = open("/dev/null", O_RDWR);
+  if (null_fd >= 0) {
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+  }
+  if (limits.ignore_xfsz) signal(SIGXFSZ, SIG_IGN);
+  if (limits.file_size != RLIM_INFINITY) {
+    rlimit r;
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = limits.file_size;
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
+  }
+  execv(prog.c_str(), argv.data());
+  _exit(127);
+}
+
+// Waits for a started program; its exit status, or 128 + signal number.
+inline int WaitProgram(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// One run of the program on src -> dst, waited for.
+inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst,
+                         ChildLimits limits = {}) {
+  return WaitProgram(
+      StartProgram(program, {"a", "b", src.string(), dst.string()}, program.parent_path(), limits));
+}
+
+// Bytes that do not compress, different for every seed.
+inline std::string NoiseBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char& c : s)
+    c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+// A version-700 drawing at `path`: a line, a temporary point and, when `image`
+// is not empty, the text "^@BM%temp%photo.png,10,10" with `image` embedded as
+// photo.png.gz. `work` is a folder for the image files.
+inline void WriteDrawingWithImage(const fs::path& path, const fs::path& work,
+                                  const std::string& image) {
+  TJwwData d;
+  NewDrawing(d, 700);
+  AddLine(d, 1);
+  AddPoint(d, 2, true);
+  if (!image.empty()) {
+    fs::create_directories(work);
+    WriteFile(work / "photo.png", image);
+    d.BindImageFolder = platform::PathToU16(work) + u"/";
+    d.BindImageExp = d.BindImageExr = true;
+    d.BindImage = {{u"photo.png", static_cast<int32_t>(image.size()), false}};
+    d.BindImageN = 1;
+    d.BindImagePack();  // photo.png.gz beside it, and the entry renamed to it
+    AddText(d, 3, u"^@BM%temp%photo.png,10,10");
+  }
+  d.MakeBlockTree();
+  if (!d.FileOut(platform::PathToU16(path), 700)) throw std::runtime_error("cannot write drawing");
+}
+
+// A drawing of many lines and no image, large enough to take many flushes.
+inline void WriteLargeDrawing(const fs::path& path) {
+  TJwwData d;
+  NewDrawing(d, 700);
+  for (int i = 0; i < 10000; ++i)
+    AddLine(d, i);
+  d.MakeBlockTree();
+  if (!d.FileOut(platform::PathToU16(path), 700)) throw std::runtime_error("cannot write drawing");
+}
+
+inline size_t FilesIn(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace jwwkit::test
