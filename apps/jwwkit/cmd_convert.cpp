@@ -13,10 +13,14 @@ namespace {
 constexpr const char* kHelp =
     "usage: jwwkit convert IN OUT [options]\n"
     "\n"
-    "Reads a drawing and writes it again, unchanged but for the version and the\n"
-    "text form.\n"
-    "  --version N         write version N (220 to 700); default: the version read\n"
+    "Reads a JWW drawing, JWS figure, JWC drawing or JWK symbol (told apart by\n"
+    "content) and writes it again in the same format, unchanged but for the\n"
+    "version and the text form.\n"
+    "  --version N         write version N (220 to 700; a JWS figure writes 230 or\n"
+    "                      less as 230 and 300 as 351); default: the version read.\n"
+    "                      JWC and JWK files have no versions.\n"
     "  --encoding E        texts in the output: keep (as read), ansi, utf16\n"
+    "                      (JWW and JWS only; JWC and JWK store code page 932)\n"
     "  --force             replace OUT if it exists\n";
 
 }  // namespace
@@ -52,12 +56,22 @@ int RunConvert(int argc, char** argv, int first) {
   DocumentKind kind;
   std::string why;
   if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-  if (kind != DocumentKind::kJww) return FileError(in, "only JWW drawings can be converted yet");
+  if (IsFixedFormat(kind)) {
+    if (args.Value("--version"))
+      return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
+                                  ", which has no versions: leave out --version");
+    if (args.Value("--encoding"))
+      return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
+                                  ", whose texts are always code page 932: leave out --encoding");
+  }
 
   ConversionResult r;
-  if (int rc = ConvertJwwFile(in, out, settings, r); rc != kExitOk) return rc;
-  std::printf("wrote %s (version %d, read as version %d)\n", out.c_str(), r.version_written,
-              r.version_read);
+  if (int rc = ConvertDocumentFile(kind, in, out, settings, r); rc != kExitOk) return rc;
+  if (IsFixedFormat(kind))
+    std::printf("wrote %s (%s)\n", out.c_str(), DocumentKindDescription(kind));
+  else
+    std::printf("wrote %s (%s, version %d, read as version %d)\n", out.c_str(),
+                DocumentKindDescription(kind), r.version_written, r.version_read);
   return kExitOk;
 }
 

@@ -11,11 +11,14 @@ namespace {
 constexpr const char* kHelp =
     "usage: jwwkit strip-points IN OUT [options]\n"
     "\n"
-    "Removes the temporary points of a drawing, in the drawing and in its block\n"
-    "definitions, and writes the result to OUT in the drawing's version.\n"
+    "Removes the temporary points of a JWW drawing or JWS figure, in the drawing\n"
+    "and in its block definitions, and writes the result to OUT in the same\n"
+    "format and version. JWC drawings and JWK symbols have no temporary points:\n"
+    "without --all nothing is removed from them (OUT is still written).\n"
     "  --all               remove every point, not only temporary ones\n"
     "  --blocks-only       leave the drawing's own points alone\n"
     "  --encoding E        texts in the output: keep (as read), ansi, utf16\n"
+    "                      (JWW and JWS only)\n"
     "  --force             replace OUT if it exists\n";
 
 }  // namespace
@@ -45,11 +48,23 @@ int RunStripPoints(int argc, char** argv, int first) {
   DocumentKind kind;
   std::string why;
   if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-  if (kind != DocumentKind::kJww)
-    return FileError(in, "points can be removed only from JWW drawings");
+  if (IsFixedFormat(kind) && args.Value("--encoding"))
+    return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
+                                ", whose texts are always code page 932: leave out --encoding");
 
   ConversionResult r;
-  if (int rc = ConvertJwwFile(in, out, settings, r); rc != kExitOk) return rc;
+  if (int rc = ConvertDocumentFile(kind, in, out, settings, r); rc != kExitOk) return rc;
+  if (IsFixedFormat(kind)) {
+    // Say why nothing went rather than leave a bare "removed 0".
+    if (settings.rg1 != 1)
+      std::printf(
+          "removed 0 points: a %s has no temporary points (--all removes every point): %s\n",
+          DocumentKindDescription(kind), out.c_str());
+    else
+      std::printf("removed %lld point%s: %s\n", static_cast<long long>(r.removed.Total()),
+                  r.removed.Total() == 1 ? "" : "s", out.c_str());
+    return kExitOk;
+  }
   std::printf("removed %lld point%s (%lld in the drawing, %lld in block definitions): %s\n",
               static_cast<long long>(r.removed.Total()), r.removed.Total() == 1 ? "" : "s",
               static_cast<long long>(r.removed.drawing),

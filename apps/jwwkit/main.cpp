@@ -15,6 +15,9 @@ constexpr const char* kUsage =
     "  info FILE [--json]              what a drawing holds\n"
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
+    "  sample OUT [--force]            write a small sample drawing with temporary points\n"
+    "\n"
+    "FILE, IN: a JWW drawing, JWS figure, JWC drawing or JWK symbol (told by content).\n"
     "  --help                          show this help (jwwkit COMMAND --help for a command)\n"
     "  --version                       show the version\n"
     "\n"
@@ -29,6 +32,7 @@ constexpr Command kCommands[] = {
     {"info", jwwkit::cli::RunInfo},
     {"strip-points", jwwkit::cli::RunStripPoints},
     {"convert", jwwkit::cli::RunConvert},
+    {"sample", jwwkit::cli::RunSample},
 };
 
 }  // namespace

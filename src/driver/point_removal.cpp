@@ -25,19 +25,27 @@ int64_t MarkPoints(std::vector<TEntJwwNo>& order, int32_t n, const std::vector<T
   return marked;
 }
 
-}  // namespace
-
-PointRemovalStats Proc2a(TJwwData& JWW1, int32_t rg1, int32_t rg2) {
+// order_n and def_n are the header's counts of order entries and definitions.
+PointRemovalStats RemovePoints(TJwwEntities& d, int32_t order_n, int32_t def_n, int32_t rg1,
+                               int32_t rg2) {
   PointRemovalStats stats;
-  if (rg2 == 1)
-    stats.drawing = MarkPoints(JWW1.EntNo, JWW1.Enthd.n1, JWW1.EntTen, JWW1.EntTenN, rg1);
-  const size_t defs =
-      std::min(JWW1.EntBlockDef.size(), static_cast<size_t>(std::max(JWW1.Enthd.n2, 0)));
-  for (size_t d = 0; d < defs; ++d) {
-    TEntJwwBlockDef& def = JWW1.EntBlockDef[d];
+  if (rg2 == 1) stats.drawing = MarkPoints(d.EntNo, order_n, d.EntTen, d.EntTenN, rg1);
+  const size_t defs = std::min(d.EntBlockDef.size(), static_cast<size_t>(std::max(def_n, 0)));
+  for (size_t i = 0; i < defs; ++i) {
+    TEntJwwBlockDef& def = d.EntBlockDef[i];
     stats.definitions += MarkPoints(def.mNo, def.N, def.mTen, def.mTenN, rg1);
   }
   return stats;
+}
+
+}  // namespace
+
+PointRemovalStats Proc2a(TJwwData& JWW1, int32_t rg1, int32_t rg2) {
+  return RemovePoints(JWW1, JWW1.Enthd.n1, JWW1.Enthd.n2, rg1, rg2);
+}
+
+PointRemovalStats Proc2a(TJwsData& JWS, int32_t rg1, int32_t rg2) {
+  return RemovePoints(JWS, JWS.Enthd.n1, JWS.Enthd.n2, rg1, rg2);
 }
 
 }  // namespace jwwkit

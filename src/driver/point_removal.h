@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "formats/jws_data.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
@@ -21,5 +22,7 @@ struct PointRemovalStats {
 // block definitions are treated in any case. An entry whose index lies outside
 // its point list is left unchanged.
 PointRemovalStats Proc2a(TJwwData& JWW1, int32_t rg1, int32_t rg2);
+// The same rule on a figure, whose lists are those of a drawing.
+PointRemovalStats Proc2a(TJwsData& JWS, int32_t rg1, int32_t rg2);
 
 }  // namespace jwwkit

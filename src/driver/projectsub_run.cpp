@@ -113,8 +113,10 @@ void ProjectsubDriver::JwInit() {
     bind_image_folder_ = AddPathDelim(folder);
   }
   JWW1.BindImageFolder = bind_image_folder_;
-  // HOOK(formats): JWS gets the same
-  //   folder with BindImageExp := BindImageExr := false.
+  // A figure shares the folder but never unpacks or packs images itself.
+  JWS.BindImageFolder = bind_image_folder_;
+  JWS.BindImageExp = false;
+  JWS.BindImageExr = false;
 }
 
 void ProjectsubDriver::FormShow() {
@@ -160,6 +162,8 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
   };
   hooks.before_read = [this] {
     // The other documents play no part in the conversion; they start each read empty.
+    JWS.DataFree();
+    JWS.BindImageInit();
     JWC.DataFree();
     JWK.DataFree();
   };
@@ -184,6 +188,7 @@ void ProjectsubDriver::JwFine() {
 
   // Another run may still have files in the folder: then it stays, untouched.
   if (!bind_image_folder_.empty()) DeleteDirIfEmpty(bind_image_folder_);
+  JWS.DataFree();
   JWC.DataFree();
   JWK.DataFree();
 }

@@ -9,6 +9,7 @@
 #include "driver/settings_file.h"
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
+#include "formats/jws_data.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
@@ -43,6 +44,7 @@ class ProjectsubDriver {
   const UString& BindImageFolder() const { return bind_image_folder_; }
   double papx() const { return papx_; }
   const TJwwData& Drawing() const { return JWW1; }
+  const TJwsData& Figure() const { return JWS; }
   double papy() const { return papy_; }
 
  private:
@@ -63,6 +65,7 @@ class ProjectsubDriver {
   // Colour adoption's background number and dot pitch (millimetres).
   // The drawing the conversion reads, edits and writes.
   TJwwData JWW1;
+  TJwsData JWS;
   TJwcData JWC;
   TJwkData JWK;
   // Paper size of the drawing last read, in millimetres.

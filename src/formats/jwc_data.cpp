@@ -271,7 +271,10 @@ bool TJwcData::FileHeaderIn(const UString& fname) {
 bool TJwcData::FileIn(const UString& fname) {
   DataInit();
   platform::MappedFile file;
-  if (!ReadFile(fname, file)) return false;
+  if (!ReadFile(fname, file)) {
+    last_error_ = DocumentError{kFileIoError, "cannot open the file", 0, false};
+    return false;
+  }
   return Read(file.Bytes(), &fname, false, 0);
 }
 
@@ -293,6 +296,7 @@ bool TJwcData::PreviewBytes(std::string_view data, int32_t zmaxn) {
 bool TJwcData::Read(std::string_view data, const UString* publish_name, bool preview,
                     int32_t zmaxn) {
   DataInit();
+  last_error_ = {};
   PreviewCounter counter{preview, zmaxn, 0};
   bool ok = true;
   try {
@@ -359,9 +363,11 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
       for (auto& g : EntLgrp)
         g.name = StripControl(AnsiBytesToStr(in.Bytes(16)));
     }
-  } catch (const IoError&) {
+  } catch (const IoError& e) {
+    last_error_ = DocumentError{e.what(), e.detail(), e.offset(), true};
     ok = false;
   } catch (const std::bad_alloc&) {
+    last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
     ok = false;
   }
   if (preview) {

@@ -135,7 +135,10 @@ bool TJwkData::FileHeaderIn(const UString& fname) {
 bool TJwkData::FileIn(const UString& fname) {
   DataInit();
   platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
+  if (!file.Open(platform::PathFromU16(fname))) {
+    last_error_ = DocumentError{kFileIoError, "cannot open the file", 0, false};
+    return false;
+  }
   return Read(file.Bytes(), &fname, false, 0);
 }
 
@@ -157,6 +160,7 @@ bool TJwkData::PreviewBytes(std::string_view data, int32_t zmaxn) {
 bool TJwkData::Read(std::string_view data, const UString* publish_name, bool preview,
                     int32_t zmaxn) {
   DataInit();
+  last_error_ = {};
   PreviewCounter counter{preview, zmaxn, 0};
   bool ok = true;
   try {
@@ -186,9 +190,11 @@ bool TJwkData::Read(std::string_view data, const UString* publish_name, bool pre
         e.s = TextAt(area, pos);
       }
     }
-  } catch (const IoError&) {
+  } catch (const IoError& e) {
+    last_error_ = DocumentError{e.what(), e.detail(), e.offset(), true};
     ok = false;
   } catch (const std::bad_alloc&) {
+    last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
     ok = false;
   }
   if (preview) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/document_error.h"
 #include "common/types.h"
 #include "formats/jwc_types.h"
 
@@ -86,10 +87,15 @@ class TJwkData {
   // Removes every point (the format has no temporary-point mark).
   void RemoveAllPoints();
 
+  // Why the last read failed, with the byte offset where known (for messages to people).
+  const DocumentError& LastError() const { return last_error_; }
+
  private:
   bool Read(std::string_view data, const UString* publish_name, bool preview, int32_t zmaxn);
   bool PrepareOut();
   void Emit(ByteWriter& out) const;
+
+  DocumentError last_error_;
 };
 
 }  // namespace jwwkit

@@ -31,6 +31,10 @@ TEST(ProjectsubDriver, StartUpAndShutDown) {
   EXPECT_EQ(driver.MemoLines(), (std::vector<UString>{u"prog", u"a", u"b"}));
   EXPECT_EQ(driver.BindImageFolder(), U(dir / "TEMP") + u"/");
   EXPECT_TRUE(fs::is_directory(dir / "TEMP"));
+  // The figure document shares the folder but never unpacks images.
+  EXPECT_EQ(driver.Figure().BindImageFolder, driver.BindImageFolder());
+  EXPECT_FALSE(driver.Figure().BindImageExp);
+  EXPECT_FALSE(driver.Figure().BindImageExr);
   EXPECT_EQ(Shared().DefPenColor, 1);
   EXPECT_EQ(Shared().RefListN, 0);
   EXPECT_EQ(Shared().ZahyoMaxX, 400.0);

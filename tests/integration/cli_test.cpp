@@ -58,10 +58,15 @@ TEST(Cli, InfoShowsCountsAsTextAndJson) {
       << text.out;
   EXPECT_NE(text.out.find("  temporary                   1                  1"), std::string::npos);
   EXPECT_NE(text.out.find("texts stored in UTF-16: no"), std::string::npos);
+  EXPECT_NE(
+      text.out.find("\nextents: (1, -13) - (28, 5)\npaper: 1189 x 841 mm\nfonts: MS Gothic\n"),
+      std::string::npos)
+      << text.out;
 
   RunResult json = Jwwkit({"info", "--json", in.string()});
   ASSERT_EQ(json.rc, 0) << json.err;
-  // The writer keeps only the referenced definition.
+  // The writer keeps only the referenced definition. The extents take in the
+  // definition placed by B6 at x 6: its line ends at 28, its point P13 at y -13.
   const std::string expected =
       "{\"file\":\"" + in.string() +
       "\",\"format\":\"JWW\",\"version\":700,\"utf16_texts\":false,"
@@ -70,7 +75,9 @@ TEST(Cli, InfoShowsCountsAsTextAndJson) {
       "\"dimensions\":0,\"solids\":0,\"inserts\":1},"
       "\"block_definitions\":{\"count\":1,\"referenced\":1,\"unreferenced\":0,"
       "\"entities\":{\"lines\":1,\"arcs\":0,\"points\":2,\"temporary_points\":1,\"texts\":0,"
-      "\"dimensions\":0,\"solids\":0,\"inserts\":0}},\"images\":[]}\n";
+      "\"dimensions\":0,\"solids\":0,\"inserts\":0}},\"images\":[],"
+      "\"extents\":{\"min_x\":1,\"min_y\":-13,\"max_x\":28,\"max_y\":5},"
+      "\"paper\":{\"width\":1189,\"height\":841},\"fonts\":[\"MS Gothic\"]}\n";
   EXPECT_EQ(json.out, expected);
 }
 
@@ -152,7 +159,7 @@ TEST(Cli, ABadFileGivesOneLineAndNoOutput) {
     const char* message;
   } cases[] = {
       {"cut.jww", "cut.jww: "},
-      {"other.jws", "other.jws: not a JWW drawing"},
+      {"other.jws", "other.jws: not a JWW, JWS, JWC or JWK file"},
       {"missing.jww", "missing.jww: no such file"},
   };
   for (const auto& c : cases) {
