@@ -5,6 +5,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A full disk or a file-size limit makes a write fail (and clean up) instead
+  // of ending the program halfway.
+  jwwkit::platform::FailWritesPastFileSizeLimit();
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
