@@ -6,8 +6,8 @@ cd "$root"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-bash scripts/build.sh build
-bash scripts/build.sh build-asan -DJWWKIT_SANITIZE=ON
+bash scripts/build.sh build -DJWWKIT_TESTS=ON -DJWWKIT_SANITIZE=OFF
+bash scripts/build.sh build-asan -DJWWKIT_TESTS=ON -DJWWKIT_SANITIZE=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
