@@ -7,6 +7,7 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
+#include "common/document_output.h"
 #include "common/shared_values.h"
 #include "formats/jwc_codec.h"
 #include "platform/file_system.h"
@@ -478,20 +479,7 @@ void TJwcData::Emit(ByteWriter& out) const {
 
 bool TJwcData::FileOut(const UString& fname) {
   if (!PrepareOut()) return false;
-  platform::AtomicFileWriter file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  try {
-    ByteWriter out(&file);
-    Emit(out);
-    out.Flush();
-  } catch (const IoError&) {
-    file.Abandon();
-    return false;
-  } catch (const std::bad_alloc&) {
-    file.Abandon();
-    return false;
-  }
-  return file.Commit();
+  return !WriteFileWhole(fname, [this](ByteWriter& out) { Emit(out); }).Failed();
 }
 
 bool TJwcData::WriteBytes(std::string& bytes) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/document_output.h"
 #include "common/types.h"
 #include "jww/bind_image.h"
 #include "jww/entity_builder.h"
@@ -22,15 +23,6 @@ class MappedFile;
 class ArchiveReader;
 class ArchiveWriter;
 class ByteWriter;
-
-// Why the last read or write of a document failed, for messages to people.
-struct DocumentError {
-  std::string message;  // fixed text: "JWW-Header Error", "File I/O Error", ...
-  std::string detail;   // in words: "unknown entity class", "cannot open the file"
-  size_t offset = 0;    // byte offset in the file, when has_offset
-  bool has_offset = false;
-  bool Failed() const { return !message.empty(); }
-};
 
 class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings {
  public:
