@@ -268,8 +268,7 @@ bool TJwkData::AddEntPre() {
 }
 
 bool TJwkData::AddEntPost() {
-  const bool ok = CutList(EntLine, lineN) && CutList(EntArc, arcN) && CutList(EntTen, tenN) &&
-                  CutList(EntMoji, mojiN);
+  const bool ok = CutListsToLive();
   Enthd.lineCount = lineN;
   Enthd.arcCount = arcN;
   Enthd.tenCount = tenN;
@@ -282,66 +281,6 @@ bool TJwkData::AddEntPost() {
     if (m > 1e-10) Enthd.dispScale = static_cast<float>(100.0 / m);
   }
   return ok;
-}
-
-bool TJwkData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                          double py1, double px2, double py2) {
-  if (!AddSlot(EntLine, lineN)) return false;
-  TEntJwcLine& e = EntLine[static_cast<size_t>(lineN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetLineFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
-                         double py, double pr, double ph, double psa, double pea, double pka) {
-  if (!AddSlot(EntArc, arcN)) return false;
-  TEntJwcArc2& e = EntArc[static_cast<size_t>(arcN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.r = static_cast<float>(pr);
-  e.h = static_cast<float>(ph);
-  e.st = static_cast<float>(psa);
-  e.et = static_cast<float>(pea);
-  e.tt = static_cast<float>(pka);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetArcFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                          double px2, double py2, const UString& ps) {
-  if (!AddSlot(EntMoji, mojiN)) return false;
-  TEntJwcMoji2& e = EntMoji[static_cast<size_t>(mojiN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.p = 0;
-  e.no = static_cast<uint8_t>(mn >= 1 && mn <= 10 ? mn : 10);
-  e.lay = LayByte(lg, ly);
-  e.s = ps;
-  SetMojiFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
-  if (!AddSlot(EntTen, tenN)) return false;
-  TEntJwcTen& e = EntTen[static_cast<size_t>(tenN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.lay = LayByte(lg, ly);
-  e.col = CheckColor(co);
-  SetTenFlags(e, fl);
-  return true;
 }
 
 void TJwkData::RemoveAllPoints() {
@@ -380,35 +319,16 @@ void TJwkData::GetMinMaxZahyo() const {
   w.Finish();
 }
 
-namespace {
-template <typename F>
-void ForEachPoint(TJwkData& d, F f) {
-  const TEntJwkHeader& h = d.Enthd;
-  for (size_t i = 0, n = WalkCount(h.lineCount, d.EntLine); i < n; ++i) {
-    f(d.EntLine[i].x1, d.EntLine[i].y1);
-    f(d.EntLine[i].x2, d.EntLine[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.arcCount, d.EntArc); i < n; ++i)
-    f(d.EntArc[i].x, d.EntArc[i].y);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, d.EntMoji); i < n; ++i) {
-    f(d.EntMoji[i].x1, d.EntMoji[i].y1);
-    f(d.EntMoji[i].x2, d.EntMoji[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.tenCount, d.EntTen); i < n; ++i)
-    f(d.EntTen[i].x, d.EntTen[i].y);
-}
-}  // namespace
-
 void TJwkData::MoveEntALL(double dx, double dy) {
   const double mx = dx * Enthd.scale, my = dy * Enthd.scale;
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
     x = static_cast<float>(x + mx);
     y = static_cast<float>(y + my);
   });
 }
 
 void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
     x = static_cast<float>(cx + sc * (x - cx));
     y = static_cast<float>(cy + sc * (y - cy));
   });
