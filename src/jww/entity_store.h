@@ -55,4 +55,8 @@ class TJwwEntities {
 bool IsLiveEntry(const TEntJwwNo& e, const TJwwEntities& d);
 bool IsLiveEntry(const TEntJwwNo& e, const TEntJwwBlockDef& b);
 
+// Position of the "@@SFIG" suffix of a definition name (ASCII letters in any
+// case), or npos.
+size_t SfigSuffixPos(UStringView s);
+
 }  // namespace jwwkit
