@@ -31,10 +31,6 @@ int32_t ReadJwsSignature(ByteReader& in) {
   return ver;
 }
 
-bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
-  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
-}
-
 TEntJwwLayerGroup FigureLayerGroup(double scale) {
   TEntJwwLayerGroup g;
   g.anGLay = 2;

@@ -1,5 +1,6 @@
 #include "jww/entity_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -226,6 +227,10 @@ size_t SfigSuffixPos(UStringView s) {
     if (j == kLen) return i;
   }
   return UStringView::npos;
+}
+
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
+  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
 }
 
 }  // namespace jwwkit

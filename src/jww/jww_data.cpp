@@ -16,10 +16,6 @@ namespace {
 constexpr int32_t kVerImages = 700;
 constexpr UStringView kTempImageRef = u"^@BM%temp%";
 
-bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
-  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
-}
-
 }  // namespace
 
 void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd) {
