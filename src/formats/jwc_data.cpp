@@ -148,11 +148,6 @@ std::array<BlockOut, 3> BuildBlocks(const TJwcData& d) {
   return b;
 }
 
-template <typename T>
-bool LiveFits(int32_t n, const std::vector<T>& list) {
-  return n >= 0 && static_cast<size_t>(n) <= list.size();
-}
-
 bool ReadFile(const UString& fname, platform::MappedFile& file) {
   return file.Open(platform::PathFromU16(fname));
 }
@@ -365,12 +360,7 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  if (preview) {
-    CutList(EntLine, lineN);
-    CutList(EntArc, arcN);
-    CutList(EntMoji, mojiN);
-    CutList(EntTen, tenN);
-  }
+  if (preview) CutListsToLive();
   return ok;
 }
 
@@ -378,9 +368,7 @@ bool TJwcData::PrepareOut() {
   if (EntVten.size() < kVtenN || EntMjtp.size() < 11 || EntLgrp.size() < kLgrpN ||
       EntLay.size() < kLayN)
     return false;
-  if (!LiveFits(lineN, EntLine) || !LiveFits(arcN, EntArc) || !LiveFits(mojiN, EntMoji) ||
-      !LiveFits(tenN, EntTen))
-    return false;
+  if (!ListsHoldLive()) return false;
   std::vector<UString> texts(static_cast<size_t>(mojiN));
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {

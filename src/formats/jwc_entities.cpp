@@ -71,4 +71,10 @@ bool TJwcEntityLists::CutListsToLive() {
          CutList(EntMoji, mojiN);
 }
 
+bool TJwcEntityLists::ListsHoldLive() const {
+  auto fits = [](int32_t n, size_t size) { return n >= 0 && static_cast<size_t>(n) <= size; };
+  return fits(lineN, EntLine.size()) && fits(arcN, EntArc.size()) && fits(mojiN, EntMoji.size()) &&
+         fits(tenN, EntTen.size());
+}
+
 }  // namespace jwwkit

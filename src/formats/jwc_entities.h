@@ -39,6 +39,8 @@ class TJwcEntityLists {
  protected:
   // Cuts every list to its live count; false when that fails.
   bool CutListsToLive();
+  // Every live count is 0 or more and within its list.
+  bool ListsHoldLive() const;
 };
 
 template <typename H, typename F>

@@ -65,11 +65,6 @@ BlockOut BuildBlock(const TJwkData& d) {
   return b;
 }
 
-template <typename T>
-bool LiveFits(int32_t n, const std::vector<T>& list) {
-  return n >= 0 && static_cast<size_t>(n) <= list.size();
-}
-
 std::vector<TEntJwcMojiType> DefaultMojiTypes() {
   return {{0, 0, 0, 0},    {1, 20, 20, 0},  {1, 25, 25, 5},    {2, 30, 30, 5},
           {2, 40, 40, 5},  {3, 50, 50, 10}, {3, 60, 60, 10},   {4, 70, 70, 10},
@@ -192,19 +187,12 @@ bool TJwkData::Read(std::string_view data, const UString* publish_name, bool pre
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  if (preview) {
-    CutList(EntLine, lineN);
-    CutList(EntArc, arcN);
-    CutList(EntTen, tenN);
-    CutList(EntMoji, mojiN);
-  }
+  if (preview) CutListsToLive();
   return ok;
 }
 
 bool TJwkData::PrepareOut() {
-  if (!LiveFits(lineN, EntLine) || !LiveFits(arcN, EntArc) || !LiveFits(mojiN, EntMoji) ||
-      !LiveFits(tenN, EntTen))
-    return false;
+  if (!ListsHoldLive()) return false;
   std::vector<UString> texts(static_cast<size_t>(mojiN));
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
