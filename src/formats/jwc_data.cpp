@@ -18,7 +18,7 @@ using namespace jwc_codec;
 
 namespace {
 
-constexpr char kJwcId[] = "jw_cad(c)data.......";
+constexpr std::string_view kJwcId = "jw_cad(c)data.......";
 
 // The fields of the three text blocks in file order, for reading and writing
 // alike. V has Int(int32_t&), Real(float&) and Address(int32_t&, int32_t seg).
@@ -244,11 +244,7 @@ void TJwcData::DataDefaultSet() {
 }
 
 bool TJwcData::FileCheck(const UString& fname) {
-  platform::MappedFile file;
-  if (!ReadFile(fname, file)) return false;
-  std::string_view b = file.Bytes();
-  if (b.size() < 20) return false;
-  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwcId, kJwcId + 20);
+  return FileStartsWithId(fname, kJwcId);
 }
 
 bool TJwcData::FileHeaderIn(const UString& fname) {

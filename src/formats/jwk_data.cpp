@@ -17,7 +17,7 @@ using namespace jwc_codec;
 
 namespace {
 
-constexpr char kJwkId[] = "jw_cad(c)sym........";
+constexpr std::string_view kJwkId = "jw_cad(c)sym........";
 
 template <typename V, typename H>
 void HeaderFields(V& v, H& h) {
@@ -108,11 +108,7 @@ void TJwkData::DataDefaultSet() {
 }
 
 bool TJwkData::FileCheck(const UString& fname) {
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  std::string_view b = file.Bytes();
-  if (b.size() < 20) return false;
-  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwkId, kJwkId + 20);
+  return FileStartsWithId(fname, kJwkId);
 }
 
 bool TJwkData::FileHeaderIn(const UString& fname) {
