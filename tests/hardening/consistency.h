@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "jww/entity_store.h"
 
@@ -41,6 +43,26 @@ inline void ExpectEntitiesConsistent(const TJwwEntities& d) {
     ExpectDefListsConsistent(b);
   for (const auto& n : d.EntBlockTree)
     EXPECT_TRUE(n.defno >= -1 && n.defno < d.EntBlockDefN);
+}
+
+// Sets each of the first 4 KiB of bytes in turn to 0x00, to 0xFF and to itself
+// with the top bit flipped, and reads after each change; stops at the first
+// failure, naming the byte.
+template <typename Read>
+void ChangeEachOfTheFirstFourKilobytes(std::string bytes, Read read) {
+  const size_t end = std::min<size_t>(4096, bytes.size());
+  for (size_t i = 0; i < end; ++i) {
+    const char original = bytes[i];
+    for (unsigned char v : {0x00, 0xFF, 0x80}) {
+      bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
+      read(bytes);
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
+        return;
+      }
+    }
+    bytes[i] = original;
+  }
 }
 
 }  // namespace jwwkit::test

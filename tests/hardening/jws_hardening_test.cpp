@@ -101,20 +101,8 @@ TEST_F(JwsHardening, EveryPrefix) {
 TEST_F(JwsHardening, EverySingleByteChangeOfTheFirstFourKilobytes) {
   for (const Figure& f : figures_) {
     SCOPED_TRACE(f.name);
-    std::string bytes = f.bytes;
-    const size_t end = std::min<size_t>(4096, bytes.size());
-    for (size_t i = 0; i < end; ++i) {
-      const char original = bytes[i];
-      for (unsigned char v : {0x00, 0xFF, 0x80}) {
-        bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
-        Read(bytes);
-        if (HasFailure()) {
-          ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
-          return;
-        }
-      }
-      bytes[i] = original;
-    }
+    test::ChangeEachOfTheFirstFourKilobytes(f.bytes, [&](const std::string& b) { Read(b); });
+    if (HasFailure()) return;
   }
 }
 

@@ -60,20 +60,7 @@ TEST_F(ReaderHardening, EveryPrefixOfTheHeaderAndTwentyKilobytesOfEntities) {
 }
 
 TEST_F(ReaderHardening, EverySingleByteChangeOfTheFirstFourKilobytes) {
-  std::string bytes = sample_;
-  const size_t end = std::min<size_t>(4096, bytes.size());
-  for (size_t i = 0; i < end; ++i) {
-    const char original = bytes[i];
-    for (unsigned char v : {0x00, 0xFF, 0x80}) {
-      bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
-      Read(bytes);
-      if (HasFailure()) {
-        ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
-        return;
-      }
-    }
-    bytes[i] = original;
-  }
+  test::ChangeEachOfTheFirstFourKilobytes(sample_, [&](const std::string& b) { Read(b); });
 }
 
 TEST_F(ReaderHardening, ChangesInTheEntityListKeepCountsConsistent) {
