@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/shared_values.h"
+#include "platform/file_system.h"
 
 namespace jwwkit {
 
@@ -250,6 +251,14 @@ UString TextAt(std::string_view area, int64_t pos) {
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {
   if (count <= 0) return 0;
   return std::min(static_cast<size_t>(count), in.Remaining() / size);
+}
+
+bool FileStartsWithId(const UString& fname, std::string_view id) {
+  platform::MappedFile file;
+  if (!file.Open(platform::PathFromU16(fname))) return false;
+  std::string_view b = file.Bytes();
+  if (b.size() < id.size()) return false;
+  return AnsiBytesToStr(b.substr(0, id.size())) == UString(id.begin(), id.end());
 }
 
 void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2) {

@@ -119,6 +119,10 @@ void ReadRecords(ByteReader& in, std::vector<T>& list, int32_t& live, int32_t co
   }
 }
 
+// True when the file named fname begins with the identifier id (as code page
+// 932 text).
+bool FileStartsWithId(const UString& fname, std::string_view id);
+
 // Publishes the drawing last read: its name and the two comments as memo.
 void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2);
 

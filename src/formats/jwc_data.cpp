@@ -7,6 +7,7 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
+#include "common/document_output.h"
 #include "common/shared_values.h"
 #include "formats/jwc_codec.h"
 #include "platform/file_system.h"
@@ -17,7 +18,7 @@ using namespace jwc_codec;
 
 namespace {
 
-constexpr char kJwcId[] = "jw_cad(c)data.......";
+constexpr std::string_view kJwcId = "jw_cad(c)data.......";
 
 // The fields of the three text blocks in file order, for reading and writing
 // alike. V has Int(int32_t&), Real(float&) and Address(int32_t&, int32_t seg).
@@ -147,11 +148,6 @@ std::array<BlockOut, 3> BuildBlocks(const TJwcData& d) {
   return b;
 }
 
-template <typename T>
-bool LiveFits(int32_t n, const std::vector<T>& list) {
-  return n >= 0 && static_cast<size_t>(n) <= list.size();
-}
-
 bool ReadFile(const UString& fname, platform::MappedFile& file) {
   return file.Open(platform::PathFromU16(fname));
 }
@@ -248,11 +244,7 @@ void TJwcData::DataDefaultSet() {
 }
 
 bool TJwcData::FileCheck(const UString& fname) {
-  platform::MappedFile file;
-  if (!ReadFile(fname, file)) return false;
-  std::string_view b = file.Bytes();
-  if (b.size() < 20) return false;
-  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwcId, kJwcId + 20);
+  return FileStartsWithId(fname, kJwcId);
 }
 
 bool TJwcData::FileHeaderIn(const UString& fname) {
@@ -370,12 +362,7 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
     last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
     ok = false;
   }
-  if (preview) {
-    CutList(EntLine, lineN);
-    CutList(EntArc, arcN);
-    CutList(EntMoji, mojiN);
-    CutList(EntTen, tenN);
-  }
+  if (preview) CutListsToLive();
   return ok;
 }
 
@@ -383,9 +370,7 @@ bool TJwcData::PrepareOut() {
   if (EntVten.size() < kVtenN || EntMjtp.size() < 11 || EntLgrp.size() < kLgrpN ||
       EntLay.size() < kLayN)
     return false;
-  if (!LiveFits(lineN, EntLine) || !LiveFits(arcN, EntArc) || !LiveFits(mojiN, EntMoji) ||
-      !LiveFits(tenN, EntTen))
-    return false;
+  if (!ListsHoldLive()) return false;
   std::vector<UString> texts(static_cast<size_t>(mojiN));
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -484,20 +469,7 @@ void TJwcData::Emit(ByteWriter& out) const {
 
 bool TJwcData::FileOut(const UString& fname) {
   if (!PrepareOut()) return false;
-  platform::AtomicFileWriter file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  try {
-    ByteWriter out(&file);
-    Emit(out);
-    out.Flush();
-  } catch (const IoError&) {
-    file.Abandon();
-    return false;
-  } catch (const std::bad_alloc&) {
-    file.Abandon();
-    return false;
-  }
-  return file.Commit();
+  return !WriteFileWhole(fname, [this](ByteWriter& out) { Emit(out); }).Failed();
 }
 
 bool TJwcData::WriteBytes(std::string& bytes) {
@@ -516,73 +488,12 @@ bool TJwcData::AddEntPre() {
 }
 
 bool TJwcData::AddEntPost() {
-  bool ok = CutList(EntLine, lineN) && CutList(EntArc, arcN) && CutList(EntTen, tenN) &&
-            CutList(EntMoji, mojiN);
+  bool ok = CutListsToLive();
   Enthd.lineCount = lineN;
   Enthd.arcCount = arcN;
   Enthd.tenCount = tenN;
   Enthd.mojiCount = mojiN;
   return ok;
-}
-
-bool TJwcData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                          double py1, double px2, double py2) {
-  if (!AddSlot(EntLine, lineN)) return false;
-  TEntJwcLine& e = EntLine[static_cast<size_t>(lineN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetLineFlags(e, fl);
-  return true;
-}
-
-bool TJwcData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
-                         double py, double pr, double ph, double psa, double pea, double pka) {
-  if (!AddSlot(EntArc, arcN)) return false;
-  TEntJwcArc2& e = EntArc[static_cast<size_t>(arcN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.r = static_cast<float>(pr);
-  e.h = static_cast<float>(ph);
-  e.st = static_cast<float>(psa);
-  e.et = static_cast<float>(pea);
-  e.tt = static_cast<float>(pka);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetArcFlags(e, fl);
-  return true;
-}
-
-bool TJwcData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                          double px2, double py2, const UString& ps) {
-  if (!AddSlot(EntMoji, mojiN)) return false;
-  TEntJwcMoji2& e = EntMoji[static_cast<size_t>(mojiN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.p = 0;
-  e.no = static_cast<uint8_t>(mn >= 1 && mn <= 10 ? mn : 10);
-  e.lay = LayByte(lg, ly);
-  e.s = ps;
-  SetMojiFlags(e, fl);
-  return true;
-}
-
-bool TJwcData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
-  if (!AddSlot(EntTen, tenN)) return false;
-  TEntJwcTen& e = EntTen[static_cast<size_t>(tenN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.lay = LayByte(lg, ly);
-  e.col = CheckColor(co);
-  SetTenFlags(e, fl);
-  return true;
 }
 
 bool TJwcData::AddEntVten(int32_t lg, int32_t ly, double px, double py) {
@@ -710,18 +621,7 @@ namespace {
 template <typename F>
 void ForEachPoint(TJwcData& d, F f) {
   const TEntJwcHeader& h = d.Enthd;
-  for (size_t i = 0, n = WalkCount(h.lineCount, d.EntLine); i < n; ++i) {
-    f(d.EntLine[i].x1, d.EntLine[i].y1);
-    f(d.EntLine[i].x2, d.EntLine[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.arcCount, d.EntArc); i < n; ++i)
-    f(d.EntArc[i].x, d.EntArc[i].y);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, d.EntMoji); i < n; ++i) {
-    f(d.EntMoji[i].x1, d.EntMoji[i].y1);
-    f(d.EntMoji[i].x2, d.EntMoji[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.tenCount, d.EntTen); i < n; ++i)
-    f(d.EntTen[i].x, d.EntTen[i].y);
+  d.ForEachEntityPoint(h, f);
   for (size_t i = 1, n = VtenWalk(h.vtenCount, d.EntVten.size()); i <= n; ++i)
     f(d.EntVten[i].x, d.EntVten[i].y);
 }

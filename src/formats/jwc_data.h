@@ -12,6 +12,7 @@
 
 #include "common/document_error.h"
 #include "common/types.h"
+#include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
 
 namespace jwwkit {
@@ -19,24 +20,19 @@ namespace jwwkit {
 class TgraAttribute;
 class ByteWriter;
 
-class TJwcData {
+// The entity lists and AddEntLine, AddEntArc, AddEntMoji, AddEntTen: TJwcEntityLists.
+class TJwcData : public TJwcEntityLists {
  public:
   static constexpr int32_t kVtenMax = 100;  // entries 1 to 100 of the vten list are usable
   static constexpr size_t kVtenN = 101, kMjtpN = 12, kLgrpN = 16, kLayN = 256;
 
   TJwcData() { DataInit(); }
 
-  // Live numbers of the entities in the lists; authoritative.
-  int32_t lineN = 0, arcN = 0, mojiN = 0, tenN = 0;
   TEntJwcHeader Enthd;
   std::vector<TEntJwcVten> EntVten;        // 101 once loaded or defaulted
   std::vector<TEntJwcMojiType> EntMjtp;    // 12, index = text type number
   std::vector<TEntJwcLayerGroup> EntLgrp;  // 16
   std::vector<TEntJwcLayer> EntLay;        // 256, index = group x 16 + layer
-  std::vector<TEntJwcLine> EntLine;
-  std::vector<TEntJwcArc2> EntArc;
-  std::vector<TEntJwcMoji2> EntMoji;
-  std::vector<TEntJwcTen> EntTen;
 
   void DataInit();
   void DataFree() { DataInit(); }
@@ -64,14 +60,6 @@ class TJwcData {
   // Building: DataInit, DataDefaultSet (or a read), AddEntPre, additions, AddEntPost.
   bool AddEntPre();
   bool AddEntPost();
-  bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                  double py1, double px2, double py2);
-  // Angles in degrees, stored unchanged.
-  bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
-                 double pr, double ph, double psa, double pea, double pka);
-  bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                  double px2, double py2, const UString& ps);
-  bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
   // False when the vten list is full (100 entries) or absent.
   bool AddEntVten(int32_t lg, int32_t ly, double px, double py);
 

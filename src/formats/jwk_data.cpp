@@ -6,6 +6,7 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
+#include "common/document_output.h"
 #include "common/shared_values.h"
 #include "formats/jwc_codec.h"
 #include "platform/file_system.h"
@@ -16,7 +17,7 @@ using namespace jwc_codec;
 
 namespace {
 
-constexpr char kJwkId[] = "jw_cad(c)sym........";
+constexpr std::string_view kJwkId = "jw_cad(c)sym........";
 
 template <typename V, typename H>
 void HeaderFields(V& v, H& h) {
@@ -64,11 +65,6 @@ BlockOut BuildBlock(const TJwkData& d) {
   return b;
 }
 
-template <typename T>
-bool LiveFits(int32_t n, const std::vector<T>& list) {
-  return n >= 0 && static_cast<size_t>(n) <= list.size();
-}
-
 std::vector<TEntJwcMojiType> DefaultMojiTypes() {
   return {{0, 0, 0, 0},    {1, 20, 20, 0},  {1, 25, 25, 5},    {2, 30, 30, 5},
           {2, 40, 40, 5},  {3, 50, 50, 10}, {3, 60, 60, 10},   {4, 70, 70, 10},
@@ -112,11 +108,7 @@ void TJwkData::DataDefaultSet() {
 }
 
 bool TJwkData::FileCheck(const UString& fname) {
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  std::string_view b = file.Bytes();
-  if (b.size() < 20) return false;
-  return AnsiBytesToStr(b.substr(0, 20)) == UString(kJwkId, kJwkId + 20);
+  return FileStartsWithId(fname, kJwkId);
 }
 
 bool TJwkData::FileHeaderIn(const UString& fname) {
@@ -197,19 +189,12 @@ bool TJwkData::Read(std::string_view data, const UString* publish_name, bool pre
     last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
     ok = false;
   }
-  if (preview) {
-    CutList(EntLine, lineN);
-    CutList(EntArc, arcN);
-    CutList(EntTen, tenN);
-    CutList(EntMoji, mojiN);
-  }
+  if (preview) CutListsToLive();
   return ok;
 }
 
 bool TJwkData::PrepareOut() {
-  if (!LiveFits(lineN, EntLine) || !LiveFits(arcN, EntArc) || !LiveFits(mojiN, EntMoji) ||
-      !LiveFits(tenN, EntTen))
-    return false;
+  if (!ListsHoldLive()) return false;
   std::vector<UString> texts(static_cast<size_t>(mojiN));
   int64_t area = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -254,20 +239,7 @@ void TJwkData::Emit(ByteWriter& out) const {
 
 bool TJwkData::FileOut(const UString& fname) {
   if (!PrepareOut()) return false;
-  platform::AtomicFileWriter file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  try {
-    ByteWriter out(&file);
-    Emit(out);
-    out.Flush();
-  } catch (const IoError&) {
-    file.Abandon();
-    return false;
-  } catch (const std::bad_alloc&) {
-    file.Abandon();
-    return false;
-  }
-  return file.Commit();
+  return !WriteFileWhole(fname, [this](ByteWriter& out) { Emit(out); }).Failed();
 }
 
 bool TJwkData::WriteBytes(std::string& bytes) {
@@ -286,8 +258,7 @@ bool TJwkData::AddEntPre() {
 }
 
 bool TJwkData::AddEntPost() {
-  const bool ok = CutList(EntLine, lineN) && CutList(EntArc, arcN) && CutList(EntTen, tenN) &&
-                  CutList(EntMoji, mojiN);
+  const bool ok = CutListsToLive();
   Enthd.lineCount = lineN;
   Enthd.arcCount = arcN;
   Enthd.tenCount = tenN;
@@ -300,66 +271,6 @@ bool TJwkData::AddEntPost() {
     if (m > 1e-10) Enthd.dispScale = static_cast<float>(100.0 / m);
   }
   return ok;
-}
-
-bool TJwkData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                          double py1, double px2, double py2) {
-  if (!AddSlot(EntLine, lineN)) return false;
-  TEntJwcLine& e = EntLine[static_cast<size_t>(lineN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetLineFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
-                         double py, double pr, double ph, double psa, double pea, double pka) {
-  if (!AddSlot(EntArc, arcN)) return false;
-  TEntJwcArc2& e = EntArc[static_cast<size_t>(arcN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.r = static_cast<float>(pr);
-  e.h = static_cast<float>(ph);
-  e.st = static_cast<float>(psa);
-  e.et = static_cast<float>(pea);
-  e.tt = static_cast<float>(pka);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
-  e.lay = LayByte(lg, ly);
-  SetArcFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                          double px2, double py2, const UString& ps) {
-  if (!AddSlot(EntMoji, mojiN)) return false;
-  TEntJwcMoji2& e = EntMoji[static_cast<size_t>(mojiN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.p = 0;
-  e.no = static_cast<uint8_t>(mn >= 1 && mn <= 10 ? mn : 10);
-  e.lay = LayByte(lg, ly);
-  e.s = ps;
-  SetMojiFlags(e, fl);
-  return true;
-}
-
-bool TJwkData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
-  if (!AddSlot(EntTen, tenN)) return false;
-  TEntJwcTen& e = EntTen[static_cast<size_t>(tenN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.lay = LayByte(lg, ly);
-  e.col = CheckColor(co);
-  SetTenFlags(e, fl);
-  return true;
 }
 
 void TJwkData::RemoveAllPoints() {
@@ -398,35 +309,16 @@ void TJwkData::GetMinMaxZahyo() const {
   w.Finish();
 }
 
-namespace {
-template <typename F>
-void ForEachPoint(TJwkData& d, F f) {
-  const TEntJwkHeader& h = d.Enthd;
-  for (size_t i = 0, n = WalkCount(h.lineCount, d.EntLine); i < n; ++i) {
-    f(d.EntLine[i].x1, d.EntLine[i].y1);
-    f(d.EntLine[i].x2, d.EntLine[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.arcCount, d.EntArc); i < n; ++i)
-    f(d.EntArc[i].x, d.EntArc[i].y);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, d.EntMoji); i < n; ++i) {
-    f(d.EntMoji[i].x1, d.EntMoji[i].y1);
-    f(d.EntMoji[i].x2, d.EntMoji[i].y2);
-  }
-  for (size_t i = 0, n = WalkCount(h.tenCount, d.EntTen); i < n; ++i)
-    f(d.EntTen[i].x, d.EntTen[i].y);
-}
-}  // namespace
-
 void TJwkData::MoveEntALL(double dx, double dy) {
   const double mx = dx * Enthd.scale, my = dy * Enthd.scale;
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
     x = static_cast<float>(x + mx);
     y = static_cast<float>(y + my);
   });
 }
 
 void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
     x = static_cast<float>(cx + sc * (x - cx));
     y = static_cast<float>(cy + sc * (y - cy));
   });

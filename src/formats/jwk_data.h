@@ -11,6 +11,7 @@
 
 #include "common/document_error.h"
 #include "common/types.h"
+#include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
 
 namespace jwwkit {
@@ -29,18 +30,13 @@ struct TEntJwkHeader {
   bool operator==(const TEntJwkHeader&) const = default;
 };
 
-class TJwkData {
+// The entity lists and AddEntLine, AddEntArc, AddEntMoji, AddEntTen: TJwcEntityLists.
+class TJwkData : public TJwcEntityLists {
  public:
   TJwkData() { DataInit(); }
 
-  // Live numbers of the entities in the lists; authoritative.
-  int32_t lineN = 0, arcN = 0, tenN = 0, mojiN = 0;
   TEntJwkHeader Enthd;
   std::vector<TEntJwcMojiType> EntMjtp;  // 12 text types, held in memory only
-  std::vector<TEntJwcLine> EntLine;
-  std::vector<TEntJwcArc2> EntArc;
-  std::vector<TEntJwcTen> EntTen;
-  std::vector<TEntJwcMoji2> EntMoji;
 
   void DataInit();
   void DataFree();
@@ -67,13 +63,6 @@ class TJwkData {
   // AddEntPost (which also sets dispScale from the extents).
   bool AddEntPre();
   bool AddEntPost();
-  bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                  double py1, double px2, double py2);
-  bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
-                 double pr, double ph, double psa, double pea, double pka);
-  bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                  double px2, double py2, const UString& ps);
-  bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
 
   // Every layer drawn and editable at the scale 1 / `scale`.
   void SetGAttLayer(TgraAttribute& att) const;

@@ -5,6 +5,7 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
+#include "common/document_output.h"
 #include "common/io_error.h"
 #include "common/shared_values.h"
 #include "jww/archive.h"
@@ -31,10 +32,6 @@ int32_t ReadJwsSignature(ByteReader& in) {
   return ver;
 }
 
-bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
-  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
-}
-
 TEntJwwLayerGroup FigureLayerGroup(double scale) {
   TEntJwwLayerGroup g;
   g.anGLay = 2;
@@ -42,10 +39,6 @@ TEntJwwLayerGroup FigureLayerGroup(double scale) {
   g.adScale = scale;
   g.anGLayProtect = 0;
   return g;
-}
-
-DocumentError FromIoError(const IoError& e) {
-  return DocumentError{e.what(), e.detail(), e.offset(), true};
 }
 
 }  // namespace
@@ -113,7 +106,7 @@ bool TJwsData::FileCheck(const UString& FName) {
   try {
     ReadJwsSignature(in);
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     return false;
   }
   return true;
@@ -178,7 +171,7 @@ bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
   try {
     ReadHeader(in);
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     last_read_end_ = in.Position();
     return false;
   }
@@ -220,7 +213,7 @@ bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
         throw data_ended;
     }
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     ok = false;
   } catch (const std::exception& e) {
     last_error_ = DocumentError{kFileIoError, e.what(), in.Position(), true};
@@ -245,29 +238,8 @@ bool TJwsData::FileOut(const UString& FName, int32_t Ver) {
     SetError(kJwsVersionError, "cannot write version " + std::to_string(Ver));
     return false;
   }
-  platform::AtomicFileWriter file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot create the file");
-    return false;
-  }
-  try {
-    ByteWriter out(&file);
-    WriteFigure(out, ver);
-    out.Flush();
-  } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
-    file.Abandon();
-    return false;
-  } catch (const std::exception& e) {
-    SetError(kFileIoError, e.what());
-    file.Abandon();
-    return false;
-  }
-  if (!file.Commit()) {
-    SetError(kFileIoError, "cannot finish the file");
-    return false;
-  }
-  return true;
+  last_error_ = WriteFileWhole(FName, [&](ByteWriter& out) { WriteFigure(out, ver); });
+  return !last_error_.Failed();
 }
 
 bool TJwsData::FileOutToBuffer(std::string& out, int32_t Ver) {
@@ -278,18 +250,8 @@ bool TJwsData::FileOutToBuffer(std::string& out, int32_t Ver) {
     SetError(kJwsVersionError, "cannot write version " + std::to_string(Ver));
     return false;
   }
-  try {
-    ByteWriter w;
-    WriteFigure(w, ver);
-    out = w.Take();
-  } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
-    return false;
-  } catch (const std::exception& e) {
-    SetError(kFileIoError, e.what());
-    return false;
-  }
-  return true;
+  last_error_ = WriteToBuffer(out, [&](ByteWriter& w) { WriteFigure(w, ver); });
+  return !last_error_.Failed();
 }
 
 void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {

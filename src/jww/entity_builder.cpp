@@ -96,22 +96,6 @@ void ReserveMore(std::vector<T>& v, int32_t count, size_t more) {
   v.reserve(Effective(count, v.size()) + more);
 }
 
-// Position of "@@SFIG" (ASCII letters in any case), or npos.
-size_t SfigPos(UStringView s) {
-  static constexpr char16_t kMark[] = u"@@SFIG";
-  constexpr size_t kLen = 6;
-  for (size_t i = 0; i + kLen <= s.size(); ++i) {
-    size_t j = 0;
-    for (; j < kLen; ++j) {
-      char16_t c = s[i + j];
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-      if (c != kMark[j]) break;
-    }
-    if (j == kLen) return i;
-  }
-  return UStringView::npos;
-}
-
 UString Decimal(int64_t v) {
   const std::string d = std::to_string(v);
   return UString(d.begin(), d.end());
@@ -996,7 +980,7 @@ bool TJwwBuilder::AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int3
                             int32_t fl, int32_t bf, const UString& ps) {
   if (bf < 1 || bf > 4) bf = 4;
   UString name = ps;
-  if (SfigPos(name) == UString::npos) name += u"@@SfigorgFlag@@" + Decimal(bf);
+  if (SfigSuffixPos(name) == UString::npos) name += u"@@SfigorgFlag@@" + Decimal(bf);
   name = GetBlkName(name);
 
   const size_t ndef = Effective(EntBlockDefN, EntBlockDef.size());

@@ -1,5 +1,6 @@
 #include "jww/entity_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -12,25 +13,8 @@ namespace {
 // inserting the next one twice); the tree stops growing at this many nodes.
 constexpr size_t kMaxTreeNodes = 2'000'000;
 
-// Position of the "@@SFIG" suffix (ASCII letters in any case), or npos.
-size_t SuffixPos(UStringView s) {
-  static constexpr char16_t kMark[] = u"@@SFIG";
-  constexpr size_t kLen = 6;
-  if (s.size() < kLen) return UStringView::npos;
-  for (size_t i = 0; i + kLen <= s.size(); ++i) {
-    size_t j = 0;
-    for (; j < kLen; ++j) {
-      char16_t c = s[i + j];
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-      if (c != kMark[j]) break;
-    }
-    if (j == kLen) return i;
-  }
-  return UStringView::npos;
-}
-
 UStringView CutSuffix(UStringView s) {
-  size_t p = SuffixPos(s);
+  size_t p = SfigSuffixPos(s);
   return p == UStringView::npos ? s : s.substr(0, p);
 }
 
@@ -217,7 +201,7 @@ int32_t TJwwEntities::GetBlkNumber(int32_t bdn) const {
 
 UString TJwwEntities::GetBlkName(UStringView ps) const {
   if (GetBlkNo(ps) < 0) return UString(ps);
-  const size_t p = SuffixPos(ps);
+  const size_t p = SfigSuffixPos(ps);
   UStringView base = p == UStringView::npos ? ps : ps.substr(0, p);
   UStringView suffix = p == UStringView::npos ? UStringView() : ps.substr(p);
   std::unordered_set<UString> taken;
@@ -228,6 +212,25 @@ UString TJwwEntities::GetBlkName(UStringView ps) const {
     UString candidate = UString(base) + u"~" + Decimal(b);
     if (!taken.count(candidate)) return candidate + UString(suffix);
   }
+}
+
+size_t SfigSuffixPos(UStringView s) {
+  static constexpr char16_t kMark[] = u"@@SFIG";
+  constexpr size_t kLen = 6;
+  for (size_t i = 0; i + kLen <= s.size(); ++i) {
+    size_t j = 0;
+    for (; j < kLen; ++j) {
+      char16_t c = s[i + j];
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+      if (c != kMark[j]) break;
+    }
+    if (j == kLen) return i;
+  }
+  return UStringView::npos;
+}
+
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
+  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
 }
 
 }  // namespace jwwkit

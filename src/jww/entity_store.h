@@ -54,5 +54,11 @@ class TJwwEntities {
 // kind's count in the same container; only live entries are written.
 bool IsLiveEntry(const TEntJwwNo& e, const TJwwEntities& d);
 bool IsLiveEntry(const TEntJwwNo& e, const TEntJwwBlockDef& b);
+// An entry of kind 0 is left where an entity could not be read whole.
+bool HasUnusedEntry(const std::vector<TEntJwwNo>& no);
+
+// Position of the "@@SFIG" suffix of a definition name (ASCII letters in any
+// case), or npos.
+size_t SfigSuffixPos(UStringView s);
 
 }  // namespace jwwkit

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/byte_io.h"
+#include "common/document_output.h"
 #include "common/io_error.h"
 #include "common/shared_values.h"
 #include "jww/archive.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int32_t kVerImages = 700;
 constexpr UStringView kTempImageRef = u"^@BM%temp%";
-
-bool HasUnusedEntry(const std::vector<TEntJwwNo>& no) {
-  return std::any_of(no.begin(), no.end(), [](const TEntJwwNo& e) { return e.EntType == 0; });
-}
 
 }  // namespace
 
@@ -83,14 +80,6 @@ void TJwwData::SetError(const char* message, std::string detail) {
   last_error_ = DocumentError{message, std::move(detail), 0, false};
 }
 
-namespace {
-
-DocumentError FromIoError(const IoError& e) {
-  return DocumentError{e.what(), e.detail(), e.offset(), true};
-}
-
-}  // namespace
-
 bool TJwwData::FileCheck(const UString& FName) {
   last_error_ = {};
   platform::MappedFile file;
@@ -103,7 +92,7 @@ bool TJwwData::FileCheck(const UString& FName) {
   try {
     ReadJwwSignature(in, hd);
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     return false;
   }
   return true;
@@ -154,7 +143,7 @@ bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
   try {
     ReadJwwHeader(in, *this, &MojiEncode);
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     last_read_end_ = in.Position();
     return false;
   }
@@ -188,7 +177,7 @@ bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
       if (mode == ReadMode::kFull && Enthd.jwVer >= kVerImages) ReadImageSection(ar);
     }
   } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
+    last_error_ = ErrorFromIo(e);
     if (!(lim && lim->Reached())) DropDefinitionsAfterCut();
     // A definition cut inside its entity list keeps the entries it holds.
     for (TEntJwwBlockDef& b : EntBlockDef)
@@ -254,29 +243,8 @@ bool TJwwData::FileOut(const UString& FName, int32_t Ver) {
     SetError(kJwwVersionError, "cannot write version " + std::to_string(Ver));
     return false;
   }
-  platform::AtomicFileWriter file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot create the file");
-    return false;
-  }
-  try {
-    ByteWriter out(&file);
-    WriteDrawing(out, Ver);
-    out.Flush();
-  } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
-    file.Abandon();
-    return false;
-  } catch (const std::exception& e) {
-    SetError(kFileIoError, e.what());
-    file.Abandon();
-    return false;
-  }
-  if (!file.Commit()) {
-    SetError(kFileIoError, "cannot finish the file");
-    return false;
-  }
-  return true;
+  last_error_ = WriteFileWhole(FName, [&](ByteWriter& out) { WriteDrawing(out, Ver); });
+  return !last_error_.Failed();
 }
 
 bool TJwwData::FileOutToBuffer(std::string& out, int32_t Ver) {
@@ -286,18 +254,8 @@ bool TJwwData::FileOutToBuffer(std::string& out, int32_t Ver) {
     SetError(kJwwVersionError, "cannot write version " + std::to_string(Ver));
     return false;
   }
-  try {
-    ByteWriter w;
-    WriteDrawing(w, Ver);
-    out = w.Take();
-  } catch (const IoError& e) {
-    last_error_ = FromIoError(e);
-    return false;
-  } catch (const std::exception& e) {
-    SetError(kFileIoError, e.what());
-    return false;
-  }
-  return true;
+  last_error_ = WriteToBuffer(out, [&](ByteWriter& w) { WriteDrawing(w, Ver); });
+  return !last_error_.Failed();
 }
 
 void TJwwData::WriteDrawing(ByteWriter& out, int32_t ver) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "formats/jws_data.h"
+#include "hardening/consistency.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
@@ -15,38 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts and arrays agree, and every order entry is empty or points inside its list.
-template <typename Def>
-void ExpectDefConsistent(const Def& b) {
-  EXPECT_EQ(b.mLineN, static_cast<int32_t>(b.mLine.size()));
-  EXPECT_EQ(b.mEnkoN, static_cast<int32_t>(b.mEnko.size()));
-  EXPECT_EQ(b.mTenN, static_cast<int32_t>(b.mTen.size()));
-  EXPECT_EQ(b.mMojiN, static_cast<int32_t>(b.mMoji.size()));
-  EXPECT_EQ(b.mSunpoN, static_cast<int32_t>(b.mSunpo.size()));
-  EXPECT_EQ(b.mSolidN, static_cast<int32_t>(b.mSolid.size()));
-  EXPECT_EQ(b.mBlockN, static_cast<int32_t>(b.mBlock.size()));
-  EXPECT_EQ(b.N, static_cast<int32_t>(b.mNo.size()));
-  for (const auto& e : b.mNo)
-    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, b));
-}
-
+// A figure has no images; its definitions also keep N equal to their order list.
 void ExpectConsistent(const TJwsData& d) {
-  EXPECT_EQ(d.EntLineN, static_cast<int32_t>(d.EntLine.size()));
-  EXPECT_EQ(d.EntEnkoN, static_cast<int32_t>(d.EntEnko.size()));
-  EXPECT_EQ(d.EntTenN, static_cast<int32_t>(d.EntTen.size()));
-  EXPECT_EQ(d.EntMojiN, static_cast<int32_t>(d.EntMoji.size()));
-  EXPECT_EQ(d.EntSunpoN, static_cast<int32_t>(d.EntSunpo.size()));
-  EXPECT_EQ(d.EntSolidN, static_cast<int32_t>(d.EntSolid.size()));
-  EXPECT_EQ(d.EntBlockN, static_cast<int32_t>(d.EntBlock.size()));
-  EXPECT_EQ(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
-  EXPECT_EQ(d.EntBlockTreeN, static_cast<int32_t>(d.EntBlockTree.size()));
+  test::ExpectEntitiesConsistent(d);
   EXPECT_EQ(d.BindImageN, 0);
-  for (const auto& e : d.EntNo)
-    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, d));
   for (const auto& b : d.EntBlockDef)
-    ExpectDefConsistent(b);
-  for (const auto& n : d.EntBlockTree)
-    EXPECT_TRUE(n.defno >= -1 && n.defno < d.EntBlockDefN);
+    EXPECT_EQ(b.N, static_cast<int32_t>(b.mNo.size()));
 }
 
 // A figure whose last bytes are the last entity of its last block definition:
@@ -126,20 +101,8 @@ TEST_F(JwsHardening, EveryPrefix) {
 TEST_F(JwsHardening, EverySingleByteChangeOfTheFirstFourKilobytes) {
   for (const Figure& f : figures_) {
     SCOPED_TRACE(f.name);
-    std::string bytes = f.bytes;
-    const size_t end = std::min<size_t>(4096, bytes.size());
-    for (size_t i = 0; i < end; ++i) {
-      const char original = bytes[i];
-      for (unsigned char v : {0x00, 0xFF, 0x80}) {
-        bytes[i] = static_cast<char>(v == 0x80 ? original ^ 0x80 : v);
-        Read(bytes);
-        if (HasFailure()) {
-          ADD_FAILURE() << "byte " << i << " set to " << int(static_cast<unsigned char>(bytes[i]));
-          return;
-        }
-      }
-      bytes[i] = original;
-    }
+    test::ChangeEachOfTheFirstFourKilobytes(f.bytes, [&](const std::string& b) { Read(b); });
+    if (HasFailure()) return;
   }
 }
 
