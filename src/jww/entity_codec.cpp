@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 
 #include "common/shared_values.h"
@@ -15,23 +16,29 @@ namespace {
 constexpr size_t kMinEntityBytes = 2 + 13 + 16 + 4;
 constexpr size_t kMinBlockDefBytes = 2 + 13 + 12 + 1 + 2;
 
-// The arrays of one entity list: the drawing's or a block definition's.
-struct ListRef {
-  std::vector<TEntJwwNo>& no;
-  std::vector<TEntJwwLine>& line;
-  int32_t& lineN;
-  std::vector<TEntJwwEnko>& enko;
-  int32_t& enkoN;
-  std::vector<TEntJwwTen>& ten;
-  int32_t& tenN;
-  std::vector<TEntJwwMoji>& moji;
-  int32_t& mojiN;
-  std::vector<TEntJwwSunpo>& sunpo;
-  int32_t& sunpoN;
-  std::vector<TEntJwwSolid>& solid;
-  int32_t& solidN;
-  std::vector<TEntJwwBlock>& block;
-  int32_t& blockN;
+// The arrays of one entity list, the drawing's or a block definition's:
+// writable for reading a file, read-only for writing one.
+template <bool kConst>
+struct Lists {
+  template <class T>
+  using Vec = std::conditional_t<kConst, const std::vector<T>, std::vector<T>>;
+  using Count = std::conditional_t<kConst, const int32_t, int32_t>;
+
+  Vec<TEntJwwNo>& no;
+  Vec<TEntJwwLine>& line;
+  Count& lineN;
+  Vec<TEntJwwEnko>& enko;
+  Count& enkoN;
+  Vec<TEntJwwTen>& ten;
+  Count& tenN;
+  Vec<TEntJwwMoji>& moji;
+  Count& mojiN;
+  Vec<TEntJwwSunpo>& sunpo;
+  Count& sunpoN;
+  Vec<TEntJwwSolid>& solid;
+  Count& solidN;
+  Vec<TEntJwwBlock>& block;
+  Count& blockN;
   bool in_block_def;
 
   void CutToCounts() {
@@ -43,36 +50,6 @@ struct ListRef {
     solid.resize(static_cast<size_t>(solidN));
     block.resize(static_cast<size_t>(blockN));
   }
-};
-
-ListRef DrawingList(TJwwEntities& d) {
-  return ListRef{d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,  d.EntTen,
-                 d.EntTenN,   d.EntMoji,  d.EntMojiN,  d.EntSunpo, d.EntSunpoN, d.EntSolid,
-                 d.EntSolidN, d.EntBlock, d.EntBlockN, false};
-}
-
-ListRef DefList(TEntJwwBlockDef& b) {
-  return ListRef{b.mNo,    b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,   b.mMoji,
-                 b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN, true};
-}
-
-// Read-only view for writing.
-struct ConstListRef {
-  const std::vector<TEntJwwNo>& no;
-  const std::vector<TEntJwwLine>& line;
-  int32_t lineN;
-  const std::vector<TEntJwwEnko>& enko;
-  int32_t enkoN;
-  const std::vector<TEntJwwTen>& ten;
-  int32_t tenN;
-  const std::vector<TEntJwwMoji>& moji;
-  int32_t mojiN;
-  const std::vector<TEntJwwSunpo>& sunpo;
-  int32_t sunpoN;
-  const std::vector<TEntJwwSolid>& solid;
-  int32_t solidN;
-  const std::vector<TEntJwwBlock>& block;
-  int32_t blockN;
 
   // Live: kind 1..7 and index below the count (and inside the array).
   bool Live(const TEntJwwNo& e) const {
@@ -98,17 +75,20 @@ struct ConstListRef {
     }
   }
 };
+using ListRef = Lists<false>;
+using ConstListRef = Lists<true>;
 
-ConstListRef DrawingList(const TJwwEntities& d) {
-  return ConstListRef{d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,
-                      d.EntTen,    d.EntTenN,  d.EntMoji,   d.EntMojiN, d.EntSunpo,
-                      d.EntSunpoN, d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
+template <class Doc>
+Lists<std::is_const_v<Doc>> DrawingList(Doc& d) {
+  return {d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,  d.EntTen,
+          d.EntTenN,   d.EntMoji,  d.EntMojiN,  d.EntSunpo, d.EntSunpoN, d.EntSolid,
+          d.EntSolidN, d.EntBlock, d.EntBlockN, false};
 }
 
-ConstListRef DefList(const TEntJwwBlockDef& b) {
-  return ConstListRef{b.mNo,     b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,
-                      b.mTen,    b.mTenN,  b.mMoji,   b.mMojiN, b.mSunpo,
-                      b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN};
+template <class Def>
+Lists<std::is_const_v<Def>> DefList(Def& b) {
+  return {b.mNo,    b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,   b.mMoji,
+          b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN, true};
 }
 
 // ---- reading ----
