@@ -114,7 +114,8 @@ TEST(WriteFaults, JwcDiskFull) {
   TJwcData d;
   d.DataDefaultSet();
   d.AddEntPre();
-  for (int i = 0; i < 20000; ++i) d.AddEntLine(0, 0, 1, 1, 0, 0, 0, i, i);
+  for (int i = 0; i < 20000; ++i)
+    d.AddEntLine(0, 0, 1, 1, 0, 0, 0, i, i);
   d.AddEntPost();
   {
     FileSizeLimit full(64 * 1024);
