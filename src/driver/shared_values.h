@@ -9,17 +9,13 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/drawing_info.h"
+#include "common/str2_list.h"
 #include "common/types.h"
 #include "formats/jwc_types.h"
 #include "jww/extents.h"
 #include "jww/jww_types.h"
 
 namespace jwwkit {
-
-struct TStr2List {
-  UString s1;
-  UString s2;
-};
 
 struct SharedValues {
   TCurrentDrawingInfo CurrentDrawingInfo;
