@@ -279,13 +279,17 @@ bool AtomicFileWriter::Open(const fs::path& target) {
   Abandon();
   if (target.empty()) return false;
   target_ = target;
-  // A name of our own beside the target, so the rename stays on one file system.
+  // A short name of our own in the target's folder: the rename then stays on
+  // one file system, and a target name near the length limit still works.
   static std::atomic<unsigned> counter{0};
   std::random_device rd;
+  const fs::path folder = target.parent_path();
   for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(rd() & 0xFFFF);
+    const unsigned tag =
+        rd() ^ (static_cast<unsigned>(::getpid()) << 12) ^ (counter++ * 2654435761u);
+    char name[32];
+    std::snprintf(name, sizeof name, ".jwwkit-%08x.tmp", tag);
+    const fs::path temp = folder / name;
     if (file_.Create(temp)) {
       temp_ = temp;
       open_ = true;
