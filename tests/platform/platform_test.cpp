@@ -174,6 +174,24 @@ TEST(FileSystem, MappedFileAndTimes) {
   EXPECT_FALSE(missing.Open(dir / "none"));
 }
 
+// Another process may cut the file short while we read it: the bytes already
+// opened stay readable (a mapping of the file would raise SIGBUS here).
+TEST(FileSystem, MappedFileSurvivesTheFileBeingCutShort) {
+  TempDir dir;
+  auto p = dir / "m.bin";
+  std::string content(256 * 1024, '\0');
+  for (size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<char>(i * 7);
+  test::WriteFile(p, content);
+  MappedFile m;
+  ASSERT_TRUE(m.Open(p));
+  std::filesystem::resize_file(p, 0);
+  EXPECT_TRUE(m.Bytes() == content);
+  m.ReleaseBefore(content.size() / 2);
+  EXPECT_TRUE(m.Bytes().substr(content.size() / 2) ==
+              std::string_view(content).substr(content.size() / 2));
+}
+
 TEST(Process, ProgramPathIsThisTestProgram) {
   auto p = ProgramPath();
   EXPECT_TRUE(p.is_absolute());
