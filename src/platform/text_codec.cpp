@@ -28,6 +28,21 @@ UConverter* Cp932Converter() {
   return conv.get();
 }
 
+// A second converter that stops at the first character without a mapping
+// instead of writing a substitute.
+UConverter* Cp932ExactConverter() {
+  thread_local ConverterPtr conv = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr c(ucnv_open("windows-31j", &err));
+    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setFallback(c.get(), false);
+    return c;
+  }();
+  return conv.get();
+}
+
 bool IsAscii(std::string_view bytes) {
   for (unsigned char b : bytes)
     if (b >= 0x80) return false;
@@ -71,6 +86,23 @@ std::string Utf16ToCp932(UStringView text) {
   if (U_FAILURE(err)) return std::string();
   out.resize(static_cast<size_t>(n));
   return out;
+}
+
+bool Utf16ToCp932Exact(UStringView text, std::string& out) {
+  if (IsAscii(text)) {
+    out.assign(text.begin(), text.end());
+    return true;
+  }
+  UConverter* conv = Cp932ExactConverter();
+  ucnv_reset(conv);
+  out.assign(text.size() * 2 + 2, '\0');
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                              reinterpret_cast<const UChar*>(text.data()),
+                              static_cast<int32_t>(text.size()), &err);
+  if (U_FAILURE(err)) return false;
+  out.resize(static_cast<size_t>(n));
+  return true;
 }
 
 UString Utf8ToUtf16(std::string_view bytes) {

@@ -32,6 +32,21 @@ TEST(TextCodec, Cp932RoundTrip) {
   EXPECT_EQ(Utf16ToCp932(u"\U0001F600"), "?");  // nothing in 932 for it
 }
 
+// The exact form refuses what the substituting form would replace by "?".
+TEST(TextCodec, Cp932ExactRefusesMissingCharacters) {
+  std::string out;
+  EXPECT_TRUE(Utf16ToCp932Exact(u"A\u56F3\uFF71\u2460", out));  // 図, half-width ｱ, ①
+  EXPECT_EQ(out, "A\x90\x7D\xB1\x87\x40");
+  EXPECT_TRUE(Utf16ToCp932Exact(u"", out));
+  EXPECT_EQ(out, "");
+  for (const UString& missing :
+       {UString(u"\U0001F600"), UString(u"a\u00E9"), UString(1, char16_t{0xD800}),
+        UString(u"\u20AC"), UString(u"\u00A5")})
+    EXPECT_FALSE(Utf16ToCp932Exact(missing, out));
+  EXPECT_TRUE(Utf16ToCp932Exact(u"\u56F3", out));  // the converter is usable again
+  EXPECT_EQ(out, "\x90\x7D");
+}
+
 TEST(TextCodec, Utf8AndUtf16Le) {
   UString t = u"図面A\U0001F600";
   EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(t)), t);
