@@ -56,8 +56,26 @@ TEST(TextCodec, Cp932BytesBelow0x80AreThemselves) {
       SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
       EXPECT_EQ(Cp932ToUtf16(c.bytes), c.text);
       EXPECT_EQ(Utf16ToCp932(c.text), c.bytes);
+      std::string exact;
+      EXPECT_TRUE(Utf16ToCp932Exact(c.text, exact));
+      EXPECT_EQ(exact, c.bytes);
     }
   }
+}
+
+// The exact form refuses what the substituting form would replace by "?".
+TEST(TextCodec, Cp932ExactRefusesMissingCharacters) {
+  std::string out;
+  EXPECT_TRUE(Utf16ToCp932Exact(u"A\u56F3\uFF71\u2460", out));  // 図, half-width ｱ, ①
+  EXPECT_EQ(out, "A\x90\x7D\xB1\x87\x40");
+  EXPECT_TRUE(Utf16ToCp932Exact(u"", out));
+  EXPECT_EQ(out, "");
+  for (const UString& missing :
+       {UString(u"\U0001F600"), UString(u"a\u00E9"), UString(1, char16_t{0xD800}),
+        UString(u"\u20AC"), UString(u"\u00A5")})
+    EXPECT_FALSE(Utf16ToCp932Exact(missing, out));
+  EXPECT_TRUE(Utf16ToCp932Exact(u"\u56F3", out));  // the converter is usable again
+  EXPECT_EQ(out, "\x90\x7D");
 }
 
 TEST(TextCodec, Utf8AndUtf16Le) {

@@ -28,6 +28,21 @@ UConverter* Cp932Converter() {
   return conv.get();
 }
 
+// A second converter that stops at the first character without a mapping
+// instead of writing a substitute.
+UConverter* Cp932ExactConverter() {
+  thread_local ConverterPtr conv = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr c(ucnv_open("windows-31j", &err));
+    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setFallback(c.get(), false);
+    return c;
+  }();
+  return conv.get();
+}
+
 bool IsAscii(std::string_view bytes) {
   for (unsigned char b : bytes)
     if (b >= 0x80) return false;
@@ -70,17 +85,31 @@ void DecodeWithIcu(std::string_view bytes, UString& out) {
     if (out[i] == 0xFFFD || out[i] == 0x1A) out[i] = 0x30FB;
 }
 
-void EncodeWithIcu(UStringView text, std::string& out) {
-  UConverter* conv = Cp932Converter();
-  ucnv_reset(conv);
-  const size_t start = out.size();
-  out.resize(start + text.size() * 2 + 2);
-  UErrorCode err = U_ZERO_ERROR;
-  int32_t n = ucnv_fromUChars(conv, out.data() + start, static_cast<int32_t>(text.size() * 2 + 2),
-                              reinterpret_cast<const UChar*>(text.data()),
-                              static_cast<int32_t>(text.size()), &err);
-  if (U_FAILURE(err)) n = 0;
-  out.resize(start + static_cast<size_t>(n));
+// Appends the code page 932 form of text; false when conv refuses a character.
+// Characters below 0x80 are taken as themselves.
+bool EncodeRuns(UStringView text, UConverter* conv, std::string& out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] < 0x80) {
+      out.push_back(static_cast<char>(text[i]));
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && text[i] >= 0x80)
+      ++i;
+    const UStringView run = text.substr(start, i - start);
+    ucnv_reset(conv);
+    const size_t at = out.size();
+    out.resize(at + run.size() * 2 + 2);
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = ucnv_fromUChars(conv, out.data() + at, static_cast<int32_t>(run.size() * 2 + 2),
+                                reinterpret_cast<const UChar*>(run.data()),
+                                static_cast<int32_t>(run.size()), &err);
+    if (U_FAILURE(err)) return false;
+    out.resize(at + static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace
@@ -116,19 +145,13 @@ std::string Utf16ToCp932(UStringView text) {
   if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::string out;
   out.reserve(text.size() * 2);
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] < 0x80) {
-      out.push_back(static_cast<char>(text[i]));
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < text.size() && text[i] >= 0x80)
-      ++i;
-    EncodeWithIcu(text.substr(start, i - start), out);
-  }
+  if (!EncodeRuns(text, Cp932Converter(), out)) return std::string();
   return out;
+}
+
+bool Utf16ToCp932Exact(UStringView text, std::string& out) {
+  out.clear();
+  return EncodeRuns(text, Cp932ExactConverter(), out);
 }
 
 UString Utf8ToUtf16(std::string_view bytes) {
