@@ -86,6 +86,7 @@ void TDXFmodel::DataInit() {
   mexp = TDXF_Moji_Exp_Info();
   dpw1 = {};
   dpw2 = {};
+  dpw1_index_.clear();
   de.Clear();
   deBlockDef = {};
   deFList = {};
@@ -465,17 +466,6 @@ bool TDXFmodel::StoreMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_
   } catch (const std::bad_alloc&) {
     return false;
   }
-}
-
-// The text-expression work (flag1/flag2) takes its place here: until then no text
-// is an expression and every text takes the plain path.
-bool TDXFmodel::ExpandMoji(int32_t /*bn*/, int32_t /*sp*/, int32_t /*ly*/, int32_t /*co*/,
-                           int32_t /*tp*/, int32_t /*bs*/, int32_t /*fl*/, double /*px1*/,
-                           double /*py1*/, double /*px2*/, double /*py2*/, double /*pw*/,
-                           double /*ph*/, double /*pd*/, double /*pa*/, const UString& /*pf*/,
-                           const UString& /*ps*/, bool& ok) {
-  ok = false;
-  return false;
 }
 
 bool TDXFmodel::StoreImage(int32_t bn, int32_t sp, int32_t ly, double px, double py, double pix,
