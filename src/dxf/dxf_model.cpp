@@ -130,7 +130,7 @@ void TDXFmodel::SetScale(double scl) {
 void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const UString& mem1,
                                const UString& mem2, TDateTime fdate, TDateTime ndate, int32_t dtime,
                                double pscl, const std::array<double, 16>& lgscale,
-                               const std::array<int32_t, 9>& cl) {
+                               const std::array<int32_t, 9>& cl, std::span<const TStr2List> refs) {
   mexp.flag1 = fl1;
   mexp.flag2 = fl2;
   mexp.filename = fname;
@@ -142,6 +142,7 @@ void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const U
   mexp.prtscale = pscl;
   mexp.scale = lgscale;
   mexp.col = cl;
+  mexp.refs.assign(refs.begin(), refs.end());
   mexp.eLine.clear();
   mexp.eMoji.clear();
 }

@@ -278,10 +278,12 @@ class TDXFmodel {
   void SetAppName(const UString& s);
   void SetPap(double Mix, double Miy, double Max, double May, double pax, double pay);
   void SetScale(double scl);
+  // fdate (the drawing's last-write time) and ndate ("now") come from the
+  // caller's platform calls; refs is the reference list for "%%" names.
   void SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const UString& mem1,
                       const UString& mem2, TDateTime fdate, TDateTime ndate, int32_t dtime,
                       double pscl, const std::array<double, 16>& lgscale,
-                      const std::array<int32_t, 9>& cl);
+                      const std::array<int32_t, 9>& cl, std::span<const TStr2List> refs = {});
   void SetLayerNameType(int32_t n);
   void SetTenTransType(int32_t n, double r);
   void SetMojiStyle(int32_t n);

@@ -14,9 +14,9 @@ void Prepare(TDXFmodel& m, bool codes, bool formatting) {
   std::array<double, 16> scales;
   scales.fill(1.0);
   std::array<int32_t, 9> pens{1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const TStr2List refs[] = {{u"%%cut", u"AB\uFF65CD"}};
   m.SetMojiExpInfo(codes, formatting, u"C:\\work\\plan.jww", u"memo", u"", 45296.5, 45300.25, 60,
-                   1.0, scales, pens);
-  m.mexp.refs = {{u"%%cut", u"AB\uFF65CD"}};
+                   1.0, scales, pens, refs);
 }
 
 bool Add(TDXFmodel& m, const UString& s, int32_t fl = 0, double pa = 0, int32_t bn = -1) {
@@ -102,6 +102,32 @@ TEST(MojiExpansion, FormattedTextsBecomePiecesAndLines) {
   EXPECT_EQ(m.de.No[4].tp, kDxfText);
   EXPECT_TRUE(m.mexp.eLine.empty());
   EXPECT_TRUE(m.mexp.eMoji.empty());
+}
+
+TEST(MojiExpansion, SetMojiExpInfoStoresTheContextAndEmptiesThePieces) {
+  TDXFmodel m;
+  m.mexp.eLine.resize(2);
+  m.mexp.eMoji.resize(3);
+  m.mexp.refs.resize(4);
+  std::array<double, 16> scales;
+  scales.fill(0.5);
+  m.SetMojiExpInfo(true, false, u"a.jww", u"m1", u"m2", 1.5, 2.5, 3, 4.0, scales,
+                   {9, 8, 7, 6, 5, 4, 3, 2, 1});
+  const TDXF_Moji_Exp_Info& e = m.mexp;
+  EXPECT_TRUE(e.flag1);
+  EXPECT_FALSE(e.flag2);
+  EXPECT_EQ(e.filename, u"a.jww");
+  EXPECT_EQ(e.memo1, u"m1");
+  EXPECT_EQ(e.memo2, u"m2");
+  EXPECT_EQ(e.filedate, 1.5);
+  EXPECT_EQ(e.nowdate, 2.5);
+  EXPECT_EQ(e.drawtime, 3);
+  EXPECT_EQ(e.prtscale, 4.0);
+  EXPECT_EQ(e.scale[15], 0.5);
+  EXPECT_EQ(e.col[0], 9);
+  EXPECT_TRUE(e.refs.empty());
+  EXPECT_TRUE(e.eLine.empty());
+  EXPECT_TRUE(e.eMoji.empty());
 }
 
 TEST(MojiExpansion, BlockTextsAndFlagsOff) {
