@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/types.h"
+#include "dxf/text_expression.h"
 
 namespace jwwkit {
 
@@ -236,35 +237,6 @@ struct TDXF_LGroup {
   double dx = 0.0, dy = 0.0;
 };
 
-// Pieces that a formatted text expands into.
-struct TDXF_ExpLine {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int32_t col = 0;
-};
-struct TDXF_ExpMoji {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  double w = 0, h = 0, a = 0;
-  int32_t col = 0;
-  bool tate = false, syat = false;
-  UString st;
-};
-
-// The text-expression context, filled by SetMojiExpInfo.
-struct TDXF_Moji_Exp_Info {
-  bool flag1 = false;  // expand whole-text codes
-  bool flag2 = false;  // expand formatting codes
-  UString filename;    // path of the drawing
-  TDateTime filedate = 0.0;
-  UString memo1, memo2;            // first line and rest of the drawing memo
-  std::array<double, 16> scale{};  // layer-group scales
-  double prtscale = 1.0;
-  TDateTime nowdate = 0.0;
-  int32_t drawtime = 0;          // seconds
-  std::array<int32_t, 9> col{};  // colour indices of pens 1..9
-  std::vector<TDXF_ExpLine> eLine;
-  std::vector<TDXF_ExpMoji> eMoji;
-};
-
 // Frame search work records: segments (no = frame number once used) and frames.
 struct TJwZumenWakuWork {
   int32_t no = 0;
@@ -306,10 +278,12 @@ class TDXFmodel {
   void SetAppName(const UString& s);
   void SetPap(double Mix, double Miy, double Max, double May, double pax, double pay);
   void SetScale(double scl);
+  // fdate (the drawing's last-write time) and ndate ("now") come from the
+  // caller's platform calls; refs is the reference list for "%%" names.
   void SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const UString& mem1,
                       const UString& mem2, TDateTime fdate, TDateTime ndate, int32_t dtime,
                       double pscl, const std::array<double, 16>& lgscale,
-                      const std::array<int32_t, 9>& cl);
+                      const std::array<int32_t, 9>& cl, std::span<const TStr2List> refs = {});
   void SetLayerNameType(int32_t n);
   void SetTenTransType(int32_t n, double r);
   void SetMojiStyle(int32_t n);
@@ -403,6 +377,35 @@ class TDXFmodel {
   bool AddBlockBlock(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                      int32_t n, double px, double py, double pa, double pbx, double pby);
 
+  // Drawing frames (drawing_frames.cpp). InitZwhv empties the segment lists, and
+  // the frames too when f. Frames are rectangles with x1 <= x2 and y1 <= y2.
+  void InitZwhv(bool f);
+  void Zw_AddH(double x1, double y1, double x2, double y2);
+  void Zw_AddV(double x1, double y1, double x2, double y2);
+  void Zw_AddW(int32_t n, double x1, double x2, double y1, double y2);
+  // Appends a frame (number 0) for every closed rectangle of two horizontal and
+  // two vertical segments not used yet, and marks them with the frame count.
+  void Zw_SearchBox();
+  // AC1009 keeps the first frame only; then the frames by number.
+  void Zw_SortN();
+  // The first frame the shape touches, or -1. Angles in degrees.
+  int32_t Zw_ClipTen(double px, double py) const;
+  int32_t Zw_ClipLine(double x1, double y1, double x2, double y2) const;
+  int32_t Zw_ClipArc(double px, double py, double pr, double ph, double ps, double pd,
+                     double pk) const;
+  int32_t Zw_ClipTriangle(double x1, double y1, double x2, double y2, double x3, double y3) const;
+  int32_t Zw_ClipSquare(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                        double y4) const;
+
+  // Polyline joining (polyline_join.cpp). Pw_AddEnt files a line (tp 1) or arc
+  // (tp 2, da its included angle in radians) under group n; Pw_Sort turns each
+  // group's segments into chains in dpw2. False when memory runs out.
+  void Pw_Init();
+  bool Pw_AddEnt(int32_t n, int32_t no, int32_t tp, int32_t la, int32_t co, int32_t lt, int32_t wd,
+                 double x1, double y1, double x2, double y2, double da);
+  int32_t Pw_GetIdx(int32_t n) const;  // position of group n in dpw1, or -1
+  bool Pw_Sort();
+
   // Fields. Counts are the sizes of the vectors.
   int32_t DXFHnd = 1;  // next free handle while writing
   int32_t hn_blk = 0;  // handle of the BLOCK_RECORD table while writing
@@ -476,6 +479,7 @@ class TDXFmodel {
 
   NameIndex ltype_names_, layer_names_, style_names_, block_names_;
   std::unordered_map<int32_t, int32_t> block_ids_;    // IDno -> first definition
+  std::unordered_map<int32_t, int32_t> dpw1_index_;   // group key -> position in dpw1
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
 };
