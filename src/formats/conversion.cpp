@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/live_count.h"
 #include "platform/file_system.h"
 #include "platform/run_folder.h"
 #include "platform/text_codec.h"
@@ -18,9 +19,7 @@ UString WithDelim(UString folder) {
 
 // Every listed image with data has its file in the folder.
 bool FindMissingImage(const TJwwData& d, UString& name) {
-  const size_t n = std::min(d.BindImage.size(), static_cast<size_t>(std::max(d.BindImageN, 0)));
-  for (size_t i = 0; i < n; ++i) {
-    const TBindImageType& img = d.BindImage[i];
+  for (const TBindImageType& img : LiveSpan(d.BindImage, d.BindImageN)) {
     if (img.Fname.empty() || img.Fsize == 0) continue;
     if (!platform::IsFile(d.BindImagePath(img.Fname))) {
       name = img.Fname;

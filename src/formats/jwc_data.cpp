@@ -523,8 +523,10 @@ size_t VtenWalk(int32_t count, size_t size) {
 
 ZahyoBox TJwcData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwcHeader& h = Enthd;
-  const size_t nline = WalkCount(h.lineCount, EntLine), narc = WalkCount(h.arcCount, EntArc),
-               nmoji = WalkCount(h.mojiCount, EntMoji), nten = WalkCount(h.tenCount, EntTen),
+  const size_t nline = LiveCount(h.lineCount, EntLine.size()),
+               narc = LiveCount(h.arcCount, EntArc.size()),
+               nmoji = LiveCount(h.mojiCount, EntMoji.size()),
+               nten = LiveCount(h.tenCount, EntTen.size()),
                nvten = VtenWalk(h.vtenCount, EntVten.size());
   ExtentsWalk w(start);
   if (nline >= 1) {
@@ -640,7 +642,7 @@ void TJwcData::ScaleEntALL(double cx, double cy, double sc) {
     x = static_cast<float>(cx + (x - cx) * sc);
     y = static_cast<float>(cy + (y - cy) * sc);
   });
-  for (size_t i = 0, n = WalkCount(Enthd.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(Enthd.arcCount, EntArc.size()); i < n; ++i)
     EntArc[i].r = static_cast<float>(EntArc[i].r * sc);
 }
 

@@ -291,19 +291,19 @@ ZahyoBox TJwkData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwkHeader& h = Enthd;
   ExtentsWalk w(start, Divisor(h.scale));
   w.Seed(0, 0);
-  for (size_t i = 0, n = WalkCount(h.lineCount, EntLine); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.lineCount, EntLine.size()); i < n; ++i) {
     w.Extend(EntLine[i].x1, EntLine[i].y1);
     w.Extend(EntLine[i].x2, EntLine[i].y2);
   }
-  for (size_t i = 0, n = WalkCount(h.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.arcCount, EntArc.size()); i < n; ++i)
     w.ExtendArc(EntArc[i]);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, EntMoji); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.mojiCount, EntMoji.size()); i < n; ++i) {
     const TEntJwcMoji2& m = EntMoji[i];
     if (SamePoint12(m.x1, m.y1, m.x2, m.y2)) continue;
     w.Extend(m.x1, m.y1);
     w.Extend(m.x2, m.y2);
   }
-  for (size_t i = 0, n = WalkCount(h.tenCount, EntTen); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.tenCount, EntTen.size()); i < n; ++i)
     w.Extend(EntTen[i].x, EntTen[i].y);
   w.Finish();
   return start;
@@ -322,7 +322,7 @@ void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
     x = static_cast<float>(cx + sc * (x - cx));
     y = static_cast<float>(cy + sc * (y - cy));
   });
-  for (size_t i = 0, n = WalkCount(Enthd.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(Enthd.arcCount, EntArc.size()); i < n; ++i)
     EntArc[i].r = static_cast<float>(EntArc[i].r * sc);
 }
 

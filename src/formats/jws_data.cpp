@@ -7,6 +7,7 @@
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
+#include "common/live_count.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
 #include "jww/extents.h"
@@ -280,7 +281,7 @@ void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {
 void TJwsData::BindImageExplode() {}
 
 void TJwsData::BindImagePack() {
-  const size_t n = std::min(BindImage.size(), static_cast<size_t>(std::max(BindImageN, 0)));
+  const size_t n = LiveCount(BindImageN, BindImage.size());
   for (size_t i = 0; i < n; ++i) {
     if (BindImageIsCompressed(static_cast<int32_t>(i))) continue;
     TBindImageType& img = BindImage[i];

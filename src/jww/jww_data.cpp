@@ -1,12 +1,14 @@
 #include "jww/jww_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
+#include "jww/entity_list.h"
 #include "platform/case_map.h"
 #include "platform/file_system.h"
 
@@ -194,7 +196,7 @@ bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
 }
 
 bool TJwwData::DropDefinitionsAfterCut() {
-  const size_t n = std::min(EntBlockDef.size(), static_cast<size_t>(std::max(EntBlockDefN, 0)));
+  const size_t n = Definitions(*this).size();
   for (size_t i = 0; i < n; ++i) {
     if (!HasUnusedEntry(EntBlockDef[i].mNo)) continue;
     if (i + 1 == n) return true;
@@ -273,7 +275,7 @@ void TJwwData::WriteDrawing(ByteWriter& out, int32_t ver) {
 }
 
 void TJwwData::WriteImageSection(ArchiveWriter& aw) {
-  const size_t n = std::min(BindImage.size(), static_cast<size_t>(std::max(BindImageN, 0)));
+  const size_t n = LiveCount(BindImageN, BindImage.size());
   for (auto& img : BindImage)
     img.exf = false;
 
@@ -298,20 +300,15 @@ void TJwwData::WriteImageSection(ArchiveWriter& aw) {
         }
       }
     };
-    for (const TEntJwwNo& e : EntNo)
-      if (e.EntType == kEntMoji && IsLiveEntry(e, *this) &&
-          static_cast<size_t>(e.EntNo) < EntMoji.size())
-        mark(EntMoji[static_cast<size_t>(e.EntNo)].str);
+    auto mark_texts = [&](const ConstEntityList& l) {
+      l.ForEachLive([&](const TEntJwwNo& e) {
+        if (e.EntType == kEntMoji) mark(l.moji[static_cast<size_t>(e.EntNo)].str);
+      });
+    };
+    mark_texts(ListOf(std::as_const(*this)));
     // Definitions that are not written still keep their images.
-    const size_t defs =
-        std::min(EntBlockDef.size(), static_cast<size_t>(std::max(EntBlockDefN, 0)));
-    for (size_t d = 0; d < defs; ++d) {
-      const TEntJwwBlockDef& def = EntBlockDef[d];
-      for (const TEntJwwNo& e : def.mNo)
-        if (e.EntType == kEntMoji && IsLiveEntry(e, def) &&
-            static_cast<size_t>(e.EntNo) < def.mMoji.size())
-          mark(def.mMoji[static_cast<size_t>(e.EntNo)].str);
-    }
+    for (const TEntJwwBlockDef& def : Definitions(std::as_const(*this)))
+      mark_texts(ListOf(def));
   }
 
   // Open every file before the count is written, so that the count equals the
