@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/document_error.h"
 #include "common/types.h"
 
 namespace jwwkit {
@@ -403,6 +404,15 @@ class TDXFmodel {
   bool AddBlockBlock(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                      int32_t n, double px, double py, double pa, double pbx, double pby);
 
+  // Writes the model as one DXF file at dst, whole or not at all (an existing file
+  // stays untouched on failure), then copies the listed images beside it. src is
+  // the source drawing, whose dates go into the header.
+  bool SaveDXF(const UString& src, const UString& dst);
+  // The same file into memory (no images copied).
+  bool SaveDXFToBuffer(const UString& src, std::string& out);
+  // Why the last SaveDXF failed.
+  const DocumentError& LastError() const { return error_; }
+
   // Fields. Counts are the sizes of the vectors.
   int32_t DXFHnd = 1;  // next free handle while writing
   int32_t hn_blk = 0;  // handle of the BLOCK_RECORD table while writing
@@ -474,10 +484,14 @@ class TDXFmodel {
   };
   static UString UniqueName(NameIndex& index, const UString& na);
 
+  // After writing dst: the listed images beside it (dxf_objects.cpp).
+  void CopyImages(const UString& dst);
+
   NameIndex ltype_names_, layer_names_, style_names_, block_names_;
   std::unordered_map<int32_t, int32_t> block_ids_;    // IDno -> first definition
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
+  DocumentError error_;
 };
 
 }  // namespace jwwkit
