@@ -1,5 +1,6 @@
 #include "dxf/dxf_test_util.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -97,15 +98,23 @@ std::vector<std::pair<int, std::string>> Pairs(std::string_view dxf) {
 
 }  // namespace
 
+// (AC1009's dimension styles have an empty group 5 that is no handle.)
 std::vector<unsigned long> HandlesOf(std::string_view dxf) {
   std::vector<unsigned long> handles;
   bool header = false;
   for (const auto& [code, value] : Pairs(dxf)) {
     if (code == 2 && value == "HEADER") header = true;
     if (code == 0 && value == "ENDSEC") header = false;
-    if (!header && (code == 5 || code == 105)) handles.push_back(std::stoul(value, nullptr, 16));
+    if (!header && (code == 5 || code == 105) && !value.empty())
+      handles.push_back(std::stoul(value, nullptr, 16));
   }
   return handles;
+}
+
+std::string Hex(unsigned long handle) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%lX", handle);
+  return buf;
 }
 
 unsigned long HandSeedOf(std::string_view dxf) {

@@ -31,6 +31,8 @@ std::string ObjectOf(std::string_view dxf, std::string_view type);
 
 // Every handle the file gives out (groups 5 and 105 outside the HEADER).
 std::vector<unsigned long> HandlesOf(std::string_view dxf);
+// A handle as the file writes it.
+std::string Hex(unsigned long handle);
 // The value of $HANDSEED.
 unsigned long HandSeedOf(std::string_view dxf);
 
