@@ -15,6 +15,7 @@
 
 #include "common/document_error.h"
 #include "common/types.h"
+#include "dxf/text_expression.h"
 
 namespace jwwkit {
 
@@ -237,35 +238,6 @@ struct TDXF_LGroup {
   double dx = 0.0, dy = 0.0;
 };
 
-// Pieces that a formatted text expands into.
-struct TDXF_ExpLine {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int32_t col = 0;
-};
-struct TDXF_ExpMoji {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  double w = 0, h = 0, a = 0;
-  int32_t col = 0;
-  bool tate = false, syat = false;
-  UString st;
-};
-
-// The text-expression context, filled by SetMojiExpInfo.
-struct TDXF_Moji_Exp_Info {
-  bool flag1 = false;  // expand whole-text codes
-  bool flag2 = false;  // expand formatting codes
-  UString filename;    // path of the drawing
-  TDateTime filedate = 0.0;
-  UString memo1, memo2;            // first line and rest of the drawing memo
-  std::array<double, 16> scale{};  // layer-group scales
-  double prtscale = 1.0;
-  TDateTime nowdate = 0.0;
-  int32_t drawtime = 0;          // seconds
-  std::array<int32_t, 9> col{};  // colour indices of pens 1..9
-  std::vector<TDXF_ExpLine> eLine;
-  std::vector<TDXF_ExpMoji> eMoji;
-};
-
 // Frame search work records: segments (no = frame number once used) and frames.
 struct TJwZumenWakuWork {
   int32_t no = 0;
@@ -432,7 +404,7 @@ class TDXFmodel {
   std::vector<TDXF_Ltype> ltps;
   std::vector<TDXF_Layer> lays;
   std::vector<TDXF_Style> msts;
-  TDXF_Moji_Exp_Info mexp;
+  TDXF_Moji_Exp_Info mexp;  // the text-expression context (its refs: set by the caller)
   std::vector<TDXF_PolyWorkMain> dpw1;
   std::vector<TDXF_PolyWorkSub> dpw2;
   TDXF_EntityLists de;
