@@ -86,6 +86,7 @@ void TDXFmodel::DataInit() {
   mexp = TDXF_Moji_Exp_Info();
   dpw1 = {};
   dpw2 = {};
+  dpw1_index_.clear();
   de.Clear();
   deBlockDef = {};
   deFList = {};
@@ -129,7 +130,7 @@ void TDXFmodel::SetScale(double scl) {
 void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const UString& mem1,
                                const UString& mem2, TDateTime fdate, TDateTime ndate, int32_t dtime,
                                double pscl, const std::array<double, 16>& lgscale,
-                               const std::array<int32_t, 9>& cl) {
+                               const std::array<int32_t, 9>& cl, std::span<const TStr2List> refs) {
   mexp.flag1 = fl1;
   mexp.flag2 = fl2;
   mexp.filename = fname;
@@ -141,6 +142,7 @@ void TDXFmodel::SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const U
   mexp.prtscale = pscl;
   mexp.scale = lgscale;
   mexp.col = cl;
+  mexp.refs.assign(refs.begin(), refs.end());
   mexp.eLine.clear();
   mexp.eMoji.clear();
 }
@@ -465,17 +467,6 @@ bool TDXFmodel::StoreMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_
   } catch (const std::bad_alloc&) {
     return false;
   }
-}
-
-// The text-expression work (flag1/flag2) takes its place here: until then no text
-// is an expression and every text takes the plain path.
-bool TDXFmodel::ExpandMoji(int32_t /*bn*/, int32_t /*sp*/, int32_t /*ly*/, int32_t /*co*/,
-                           int32_t /*tp*/, int32_t /*bs*/, int32_t /*fl*/, double /*px1*/,
-                           double /*py1*/, double /*px2*/, double /*py2*/, double /*pw*/,
-                           double /*ph*/, double /*pd*/, double /*pa*/, const UString& /*pf*/,
-                           const UString& /*ps*/, bool& ok) {
-  ok = false;
-  return false;
 }
 
 bool TDXFmodel::StoreImage(int32_t bn, int32_t sp, int32_t ly, double px, double py, double pix,

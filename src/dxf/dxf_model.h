@@ -279,10 +279,12 @@ class TDXFmodel {
   void SetAppName(const UString& s);
   void SetPap(double Mix, double Miy, double Max, double May, double pax, double pay);
   void SetScale(double scl);
+  // fdate (the drawing's last-write time) and ndate ("now") come from the
+  // caller's platform calls; refs is the reference list for "%%" names.
   void SetMojiExpInfo(bool fl1, bool fl2, const UString& fname, const UString& mem1,
                       const UString& mem2, TDateTime fdate, TDateTime ndate, int32_t dtime,
                       double pscl, const std::array<double, 16>& lgscale,
-                      const std::array<int32_t, 9>& cl);
+                      const std::array<int32_t, 9>& cl, std::span<const TStr2List> refs = {});
   void SetLayerNameType(int32_t n);
   void SetTenTransType(int32_t n, double r);
   void SetMojiStyle(int32_t n);
@@ -376,6 +378,35 @@ class TDXFmodel {
   bool AddBlockBlock(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                      int32_t n, double px, double py, double pa, double pbx, double pby);
 
+  // Drawing frames (drawing_frames.cpp). InitZwhv empties the segment lists, and
+  // the frames too when f. Frames are rectangles with x1 <= x2 and y1 <= y2.
+  void InitZwhv(bool f);
+  void Zw_AddH(double x1, double y1, double x2, double y2);
+  void Zw_AddV(double x1, double y1, double x2, double y2);
+  void Zw_AddW(int32_t n, double x1, double x2, double y1, double y2);
+  // Appends a frame (number 0) for every closed rectangle of two horizontal and
+  // two vertical segments not used yet, and marks them with the frame count.
+  void Zw_SearchBox();
+  // AC1009 keeps the first frame only; then the frames by number.
+  void Zw_SortN();
+  // The first frame the shape touches, or -1. Angles in degrees.
+  int32_t Zw_ClipTen(double px, double py) const;
+  int32_t Zw_ClipLine(double x1, double y1, double x2, double y2) const;
+  int32_t Zw_ClipArc(double px, double py, double pr, double ph, double ps, double pd,
+                     double pk) const;
+  int32_t Zw_ClipTriangle(double x1, double y1, double x2, double y2, double x3, double y3) const;
+  int32_t Zw_ClipSquare(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                        double y4) const;
+
+  // Polyline joining (polyline_join.cpp). Pw_AddEnt files a line (tp 1) or arc
+  // (tp 2, da its included angle in radians) under group n; Pw_Sort turns each
+  // group's segments into chains in dpw2. False when memory runs out.
+  void Pw_Init();
+  bool Pw_AddEnt(int32_t n, int32_t no, int32_t tp, int32_t la, int32_t co, int32_t lt, int32_t wd,
+                 double x1, double y1, double x2, double y2, double da);
+  int32_t Pw_GetIdx(int32_t n) const;  // position of group n in dpw1, or -1
+  bool Pw_Sort();
+
   // Writes the model as one DXF file at dst, whole or not at all (an existing file
   // stays untouched on failure), then copies the listed images beside it. src is
   // the source drawing, whose dates go into the header.
@@ -461,6 +492,7 @@ class TDXFmodel {
 
   NameIndex ltype_names_, layer_names_, style_names_, block_names_;
   std::unordered_map<int32_t, int32_t> block_ids_;    // IDno -> first definition
+  std::unordered_map<int32_t, int32_t> dpw1_index_;   // group key -> position in dpw1
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
   DocumentError error_;

@@ -149,8 +149,16 @@ UString EraDateText(const DateParts& p, Pad pad, bool with_era, int parts) {
   return out;
 }
 
-// The date field `field` of time t. Era fields use the era in use on that day
-// (a 2024 date is Reiwa 6, never Heisei 36); before 1868-10-23 they are empty.
+// The date field `field` of time t; two-digit fields (nn) are widened as `pad`
+// says. For 2024-01-05 09:03:07 with zero padding:
+//   F  2024/01/05 09:03:07   f  2024/01/05   y 24   m 01   ma JAN   d 05
+//   w  金   W, wa FRI   h a09 (a/p, 12-hour)   H 09   M 03   S 07
+//   n  前 (後 from noon)   N AM09
+// and in the Japanese era (Reiwa 6; "元" stands for a first year):
+//   Y  06   E 6   G R (the era's initial)   GＧ 令和   GＧＥ 令和6   GＧＥＥ 令和06
+//   j  06年01月05日   J 令和06年01月05日   j1/J1 the year only, j2/J2 with the month
+// Era fields use the era in use on that day (a 2024 date is Reiwa 6, never
+// Heisei 36); before 1868-10-23 they are empty.
 UString DateField(TDateTime t, UStringView field, Pad pad) {
   static constexpr UStringView kMonths[12] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
                                               u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};

@@ -40,8 +40,8 @@ std::optional<TDateTime> FileCreateTime(const fs::path& path);  // local time; b
 // Reads the whole file (shared read: other processes may read or write it meanwhile).
 bool ReadWholeFile(const fs::path& path, std::string& out);
 
-// A read-only view of a whole file, memory-mapped where possible so that a large
-// drawing costs no copy.
+// A read-only copy of a whole file in memory. Open fails when the file changes
+// while it is read, so the bytes are one consistent version of it.
 class MappedFile {
  public:
   MappedFile() = default;
@@ -52,7 +52,7 @@ class MappedFile {
   bool Open(const fs::path& path);
   void Close();
   std::string_view Bytes() const { return {data_, size_}; }
-  // The bytes before offset will not be read again: their pages may go.
+  // The bytes before offset will not be read again: their memory may go.
   void ReleaseBefore(size_t offset);
 
  private:

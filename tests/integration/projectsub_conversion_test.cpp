@@ -63,6 +63,25 @@ TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
   }
 }
 
+// 79 kanji and ".jww" make 241 bytes: a legal name, close to the 255-byte limit.
+TEST(ProjectsubConversion, WritesAnOutputNameNearTheLengthLimit) {
+  test::TempDir dir;
+  fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+  test::WriteFile(dir / "Pelmora.dat", Settings(1, 1, 0));
+  WriteSample(dir / "in.jww");
+  std::string name;
+  for (int i = 0; i < 79; ++i)
+    name += "\xe5\x9b\xb3";
+  name += ".jww";
+  EXPECT_EQ(
+      test::RunProgram(dir / "projectsub",
+                       {"a", "b", (dir / "in.jww").string(), (dir / name).string()}, dir.path()),
+      0);
+  TJwwData back;
+  ASSERT_TRUE(back.FileIn(platform::PathToU16(dir / name)));
+  EXPECT_EQ(Describe(back), Words({"L1", "B6"}));
+}
+
 TEST(ProjectsubConversion, ADrawingThatCannotBeReadGivesNoOutput) {
   test::TempDir dir;
   fs::copy_file(test::ProjectsubExe(), dir / "projectsub");

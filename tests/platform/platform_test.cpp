@@ -32,6 +32,37 @@ TEST(TextCodec, Cp932RoundTrip) {
   EXPECT_EQ(Utf16ToCp932(u"\U0001F600"), "?");  // nothing in 932 for it
 }
 
+// Every byte below 0x80 is itself in code page 932, alone, next to double-byte
+// characters and as the lone byte after one. ICU's table would swap 0x1A, 0x1C
+// and 0x7F, so these cases also guard the ASCII fast path's neighbours.
+TEST(TextCodec, Cp932BytesBelow0x80AreThemselves) {
+  const std::string a = "\x82\xa0";   // hiragana a
+  const std::string so = "\x83\x5c";  // katakana so: its trail byte is "\\"
+  for (int b = 0; b < 0x80; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const UString unit(1, static_cast<char16_t>(b));
+    const struct {
+      std::string bytes;
+      UString text;
+    } cases[] = {
+        {byte, unit},
+        {a + byte, u"あ" + unit},
+        {byte + a, unit + u"あ"},
+        {a + byte + a, u"あ" + unit + u"あ"},
+        {so + byte + so, u"ソ" + unit + u"ソ"},
+        {"\xb1" + byte, u"\uFF71" + unit},  // after a single-byte katakana
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
+      EXPECT_EQ(Cp932ToUtf16(c.bytes), c.text);
+      EXPECT_EQ(Utf16ToCp932(c.text), c.bytes);
+      std::string exact;
+      EXPECT_TRUE(Utf16ToCp932Exact(c.text, exact));
+      EXPECT_EQ(exact, c.bytes);
+    }
+  }
+}
+
 // The exact form refuses what the substituting form would replace by "?".
 TEST(TextCodec, Cp932ExactRefusesMissingCharacters) {
   std::string out;
@@ -118,6 +149,27 @@ TEST(FileSystem, AtomicWriterAppearsWholeOrNotAtAll) {
   EXPECT_EQ(test::ReadFile(target), "abc");
 }
 
+// The temporary file must not lengthen the target's name: a name of 255
+// bytes (the usual file-system limit) is legal and must be written.
+TEST(FileSystem, AtomicWriterTakesNamesUpToTheLengthLimit) {
+  TempDir dir;
+  const std::string kanji = "\xe5\x9b\xb3";  // one kanji, three bytes in UTF-8
+  std::string kanji_name;
+  for (int i = 0; i < 83; ++i)
+    kanji_name += kanji;  // 249 bytes
+  const std::string names[] = {std::string(255, 'a'), kanji_name + ".jww"};
+  for (const std::string& name : names) {
+    const auto target = dir / name;
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(target)) << name.size();
+    ASSERT_TRUE(w.Write("abc", 3));
+    ASSERT_TRUE(w.Commit());
+    EXPECT_EQ(test::ReadFile(target), "abc");
+    std::filesystem::remove(target);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
 TEST(FileSystem, ExclusiveCreateRefusesExisting) {
   TempDir dir;
   auto p = dir / "x";
@@ -138,6 +190,24 @@ TEST(FileSystem, MappedFileAndTimes) {
   EXPECT_FALSE(FileWriteTime(dir / "none").has_value());
   MappedFile missing;
   EXPECT_FALSE(missing.Open(dir / "none"));
+}
+
+// Another process may cut the file short while we read it: the bytes already
+// opened stay readable (a mapping of the file would raise SIGBUS here).
+TEST(FileSystem, MappedFileSurvivesTheFileBeingCutShort) {
+  TempDir dir;
+  auto p = dir / "m.bin";
+  std::string content(256 * 1024, '\0');
+  for (size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<char>(i * 7);
+  test::WriteFile(p, content);
+  MappedFile m;
+  ASSERT_TRUE(m.Open(p));
+  std::filesystem::resize_file(p, 0);
+  EXPECT_TRUE(m.Bytes() == content);
+  m.ReleaseBefore(content.size() / 2);
+  EXPECT_TRUE(m.Bytes().substr(content.size() / 2) ==
+              std::string_view(content).substr(content.size() / 2));
 }
 
 TEST(Process, ProgramPathIsThisTestProgram) {
