@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when some are missing.
+#   install-deps.sh            the Linux build, its tests and the fuzzers
+#   install-deps.sh windows    also the Windows cross-build and Wine to test it
 set -euo pipefail
 pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev)
+windows=0
+if [ "${1:-}" = windows ]; then
+  windows=1
+  # MinGW-w64 for 32-bit Windows (posix threads), its zlib, GoogleTest's
+  # sources to build for it, header-only stb, and Wine with its 32-bit part.
+  pkgs+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev
+    googletest libstb-dev wine wine32:i386)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -12,5 +22,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is a package of the i386 architecture.
+if [ $windows -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null

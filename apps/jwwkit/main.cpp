@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli.h"
 #include "commands.h"
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
   // A full disk or a file-size limit makes a write fail (and clean up) instead
   // of ending the program halfway.
   jwwkit::platform::FailWritesPastFileSizeLimit();
+  jwwkit::platform::UseBinaryStandardStreams();
+  // The arguments in UTF-8 whatever the system's own encoding of them.
+  std::vector<std::string> args = jwwkit::platform::ProgramArguments(argc, argv);
+  std::vector<char*> arg_ptrs;
+  for (std::string& a : args)
+    arg_ptrs.push_back(a.data());
+  arg_ptrs.push_back(nullptr);
+  argc = static_cast<int>(args.size());
+  argv = arg_ptrs.data();
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -3,11 +3,12 @@
 // at once, and runs under a file-size limit. Header-only, for this folder's tests.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <random>
@@ -28,20 +29,25 @@ inline constexpr const char* kProjectsubSettings =
 // A copy of the built program with its settings in `folder`; returns the program.
 inline fs::path InstallProjectsub(const fs::path& folder) {
   fs::create_directories(folder);
-  fs::copy_file(ProjectsubExe(), folder / "projectsub");
   WriteFile(folder / "Pelmora.dat", kProjectsubSettings);
-  return folder / "projectsub";
+  return CopyProjectsub(folder);
 }
 
+// One run of the program on src -> dst, waited for.
+inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst) {
+  return WaitProgram(StartProgram(program, {"a", "b", U8(src), U8(dst)}, program.parent_path()));
+}
+
+#ifndef _WIN32
 struct ChildLimits {
   rlim_t file_size = RLIM_INFINITY;  // bytes a file may grow to ("disk full" beyond)
   bool ignore_xfsz = false;          // writes past the limit fail instead of killing
 };
 
-// Starts a program in `cwd` with its output discarded; returns its process id
-// (or -1). Everything the child needs is prepared before the fork.
-inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args,
-                          const fs::path& cwd, ChildLimits limits = {}) {
+// Starts a program in `cwd` under limits, with its output discarded; returns
+// its process id (or -1). Everything the child needs is prepared before the fork.
+inline pid_t StartLimitedProgram(const fs::path& program, const std::vector<std::string>& args,
+                                 const fs::path& cwd, ChildLimits limits) {
   std::string prog = program.string();
   std::string dir = cwd.string();
   std::vector<std::string> copy = args;
@@ -70,20 +76,13 @@ inline pid_t StartProgram(const fs::path& program, const std::vector<std::string
   _exit(127);
 }
 
-// Waits for a started program; its exit status, or 128 + signal number.
-inline int WaitProgram(pid_t pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-// One run of the program on src -> dst, waited for.
+// One run of the program on src -> dst under limits, waited for.
 inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst,
-                         ChildLimits limits = {}) {
-  return WaitProgram(
-      StartProgram(program, {"a", "b", src.string(), dst.string()}, program.parent_path(), limits));
+                         ChildLimits limits) {
+  return WaitProgram(StartLimitedProgram(program, {"a", "b", src.string(), dst.string()},
+                                         program.parent_path(), limits));
 }
+#endif
 
 // Bytes that do not compress, different for every seed.
 inline std::string NoiseBytes(size_t n, unsigned seed) {

@@ -46,10 +46,10 @@ TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rg1 * 10 + c.rg2);
     test::TempDir dir;
-    fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+    const fs::path program = test::CopyProjectsub(dir.path());
     test::WriteFile(dir / "Pelmora.dat", Settings(c.rg1, c.rg2, 0));
     WriteSample(dir / "in.JWW");
-    EXPECT_EQ(test::RunProgram(dir / "projectsub",
+    EXPECT_EQ(test::RunProgram(program,
                                {"a", "b", (dir / "in.JWW").string(), (dir / "out.jww").string()},
                                dir.path()),
               0);
@@ -65,12 +65,12 @@ TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
 
 TEST(ProjectsubConversion, ADrawingThatCannotBeReadGivesNoOutput) {
   test::TempDir dir;
-  fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+  const fs::path program = test::CopyProjectsub(dir.path());
   test::WriteFile(dir / "Pelmora.dat", Settings(1, 1, 0));
   WriteSample(dir / "good.jww");
   const std::string good = test::ReadFile(dir / "good.jww");
   test::WriteFile(dir / "in.jww", good.substr(0, good.size() - 30));
-  EXPECT_EQ(test::RunProgram(dir / "projectsub",
+  EXPECT_EQ(test::RunProgram(program,
                              {"a", "b", (dir / "in.jww").string(), (dir / "out.jww").string()},
                              dir.path()),
             0);

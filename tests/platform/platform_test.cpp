@@ -58,9 +58,9 @@ TEST(FileSystem, ExistenceCreationDeletion) {
   EXPECT_FALSE(IsFile(dir.path()));
   EXPECT_TRUE(IsDirectory(dir.path()));
 
-  auto link = dir / "link";
-  std::filesystem::create_symlink(file, link);
-  EXPECT_TRUE(IsFile(link));  // links are followed
+  if (test::MakeSymlink(file, dir / "link")) {
+    EXPECT_TRUE(IsFile(dir / "link"));  // links are followed
+  }
 
   auto nested = dir / "p" / "q" / "r";
   EXPECT_TRUE(CreateDirectories(nested));
@@ -79,8 +79,9 @@ TEST(FileSystem, SameFile) {
   test::WriteFile(file, "x");
   EXPECT_TRUE(SameFile(file, dir.path() / "." / "a.jww"));
   EXPECT_TRUE(SameFile(file, dir.path() / "sub" / ".." / "a.jww"));
-  std::filesystem::create_symlink(file, dir / "l.jww");
-  EXPECT_TRUE(SameFile(file, dir / "l.jww"));
+  if (test::MakeSymlink(file, dir / "l.jww")) {
+    EXPECT_TRUE(SameFile(file, dir / "l.jww"));
+  }
   EXPECT_FALSE(SameFile(file, dir / "b.jww"));
 }
 
@@ -128,7 +129,7 @@ TEST(FileSystem, MappedFileAndTimes) {
 TEST(Process, ProgramPathIsThisTestProgram) {
   auto p = ProgramPath();
   EXPECT_TRUE(p.is_absolute());
-  EXPECT_EQ(p.filename(), "test_platform");
+  EXPECT_EQ(p.filename(), std::string("test_platform") + test::kProgramSuffix);
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ UString PathToU16(const fs::path& path) {
   return Utf8ToUtf16(path.native());
 }
 
+fs::path PathFromUtf8(std::string_view text) {
+  return fs::path(std::string(text));
+}
+
+std::string PathToUtf8(const fs::path& path) {
+  return path.native();
+}
+
 bool IsFile(const fs::path& path) {
   if (path.empty()) return false;
   std::error_code ec;
@@ -177,22 +185,6 @@ InputFile::~InputFile() {
   Close();
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
-  other.fd_ = -1;
-  other.size_ = 0;
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    size_ = other.size_;
-    other.fd_ = -1;
-    other.size_ = 0;
-  }
-  return *this;
-}
-
 bool InputFile::Open(const fs::path& path) {
   Close();
   if (path.empty()) return false;
@@ -206,21 +198,21 @@ bool InputFile::Open(const fs::path& path) {
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  handle_ = fd;
   size_ = static_cast<uint64_t>(st.st_size);
   return true;
 }
 
 void InputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
+  handle_ = kNoHandle;
   size_ = 0;
 }
 
 ptrdiff_t InputFile::Read(void* data, size_t size) {
-  if (fd_ < 0) return -1;
+  if (handle_ == kNoHandle) return -1;
   for (;;) {
-    ssize_t n = ::read(fd_, data, size);
+    ssize_t n = ::read(static_cast<int>(handle_), data, size);
     if (n < 0 && errno == EINTR) continue;
     return n < 0 ? -1 : static_cast<ptrdiff_t>(n);
   }
@@ -236,21 +228,22 @@ void MappedFile::ReleaseBefore(size_t offset) {
 }
 
 ExclusiveFile::~ExclusiveFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
 }
 
 bool ExclusiveFile::Create(const fs::path& path) {
-  if (fd_ >= 0) return false;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  failed_ = fd_ < 0;
-  return fd_ >= 0;
+  if (handle_ != kNoHandle) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  failed_ = fd < 0;
+  handle_ = fd < 0 ? kNoHandle : fd;
+  return fd >= 0;
 }
 
 bool ExclusiveFile::Write(const void* data, size_t size) {
-  if (fd_ < 0 || failed_) return false;
+  if (handle_ == kNoHandle || failed_) return false;
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t n = ::write(fd_, p, size);
+    ssize_t n = ::write(static_cast<int>(handle_), p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -263,11 +256,12 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
 }
 
 bool ExclusiveFile::Close() {
-  if (fd_ < 0) return false;
+  if (handle_ == kNoHandle) return false;
+  const int fd = static_cast<int>(handle_);
   bool ok = !failed_;
-  if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ok = false;
-  if (::close(fd_) != 0) ok = false;
-  fd_ = -1;
+  if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+  if (::close(fd) != 0) ok = false;
+  handle_ = kNoHandle;
   return ok;
 }
 
