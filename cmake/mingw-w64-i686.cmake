@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The static zlib, not the import library of zlib1.dll.
 set(ZLIB_LIBRARY /usr/${JWWKIT_MINGW_TRIPLE}/lib/libz.a CACHE FILEPATH "")
 set(ZLIB_INCLUDE_DIR /usr/${JWWKIT_MINGW_TRIPLE}/include CACHE PATH "")
+# stb is header-only source: the host's headers serve any target.
+set(STB_IMAGE_INCLUDE_DIR /usr/include/stb CACHE PATH "")
 
 # Doubles in SSE2 registers, not in the x87 unit's 80 bits: the arithmetic
 # then rounds as on 64-bit Linux, so both programs write the same numbers.

@@ -3,14 +3,15 @@
 #   install-deps.sh            the Linux build, its tests and the fuzzers
 #   install-deps.sh windows    also the Windows cross-build and Wine to test it
 set -euo pipefail
-pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev)
+pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev
+  libstb-dev python3-ezdxf)
 windows=0
 if [ "${1:-}" = windows ]; then
   windows=1
   # MinGW-w64 for 32-bit Windows (posix threads), its zlib, GoogleTest's
-  # sources to build for it, header-only stb, and Wine with its 32-bit part.
+  # sources to build for it, and Wine with its 32-bit part.
   pkgs+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev
-    googletest libstb-dev wine wine32:i386)
+    googletest wine wine32:i386)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

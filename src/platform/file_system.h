@@ -49,8 +49,8 @@ bool ReadWholeFile(const fs::path& path, std::string& out);
 // An open file of the system: a descriptor on POSIX, a HANDLE on Windows.
 inline constexpr intptr_t kNoHandle = -1;
 
-// A read-only view of a whole file, memory-mapped where possible so that a large
-// drawing costs no copy.
+// A read-only copy of a whole file in memory. Open fails when the file changes
+// while it is read, so the bytes are one consistent version of it.
 class MappedFile {
  public:
   MappedFile() = default;
@@ -61,7 +61,7 @@ class MappedFile {
   bool Open(const fs::path& path);
   void Close();
   std::string_view Bytes() const { return {data_, size_}; }
-  // The bytes before offset will not be read again: their pages may go.
+  // The bytes before offset will not be read again: their memory may go.
   void ReleaseBefore(size_t offset);
 
  private:

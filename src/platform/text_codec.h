@@ -13,6 +13,9 @@ namespace jwwkit::platform {
 UString Cp932ToUtf16(std::string_view bytes);
 // Encodes into code page 932; characters without a mapping become "?".
 std::string Utf16ToCp932(UStringView text);
+// Encodes into code page 932 only when every character has a mapping of its own
+// (no substitute, no best-fit look-alike); false otherwise, out then unspecified.
+bool Utf16ToCp932Exact(UStringView text, std::string& out);
 
 UString Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(UStringView text);

@@ -77,7 +77,8 @@ TEST(ProjectsubDriver, SameFileAsInputAndOutputIsLeftAlone) {
   const std::string in = test::U8(dir / "in.jww");
   std::vector<std::string> same = {in, test::U8(dir / "sub" / ".." / "in.jww"),
                                    test::U8(dir / "." / "in.jww")};
-  if (test::MakeSymlink(dir / "in.jww", dir / "link.jww")) same.push_back(test::U8(dir / "link.jww"));
+  if (test::MakeSymlink(dir / "in.jww", dir / "link.jww"))
+    same.push_back(test::U8(dir / "link.jww"));
   for (const std::string& out : same) {
     ProjectsubDriver driver({"prog", "1", "2", in, out}, U(dir.path()));
     driver.FormCreate();

@@ -4,6 +4,8 @@
 // input is never touched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -111,6 +113,37 @@ TEST_F(ProjectsubFaults, DiskFull) {
   EXPECT_TRUE(Run(in_large_));
   EXPECT_TRUE(Run(in_image_));
 #endif
+}
+
+// Another process cuts the input short while the program reads it, at several
+// moments. The run must end normally and clean up its image folder; an output
+// appears only when the drawing was read whole before the cut.
+TEST_F(ProjectsubFaults, InputCutShortWhileRead) {
+  constexpr int kLines = 200000;
+  TJwwData d;
+  test::NewDrawing(d, 700);
+  for (int i = 0; i < kLines; ++i)
+    test::AddLine(d, i);
+  d.MakeBlockTree();
+  const fs::path src = dir_ / "in" / "cut.jww";
+  ASSERT_TRUE(d.FileOut(platform::PathToU16(src), 700));
+  const std::string bytes = test::ReadFile(src);
+  for (int delay_us : {0, 300, 1000, 3000, 10000, 30000}) {
+    SCOPED_TRACE(delay_us);
+    test::WriteFile(src, bytes);
+    const pid_t pid = test::StartProgram(program_, {"a", "b", src.string(), out_.string()},
+                                         program_.parent_path());
+    usleep(static_cast<useconds_t>(delay_us));
+    fs::resize_file(src, bytes.size() / 3);
+    EXPECT_EQ(test::WaitProgram(pid), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "prog" / "TEMP"));
+    if (fs::exists(out_)) {
+      TJwwData back;
+      EXPECT_TRUE(back.FileIn(platform::PathToU16(out_)));
+      EXPECT_EQ(back.EntLineN, kLines);
+      fs::remove(out_);
+    }
+  }
 }
 
 }  // namespace

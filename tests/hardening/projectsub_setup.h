@@ -4,7 +4,6 @@
 #pragma once
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -44,43 +43,18 @@ struct ChildLimits {
   bool ignore_xfsz = false;          // writes past the limit fail instead of killing
 };
 
-// Starts a program in `cwd` under limits, with its output discarded; returns
-// its process id (or -1). Everything the child needs is prepared before the fork.
-inline pid_t StartLimitedProgram(const fs::path& program, const std::vector<std::string>& args,
-                                 const fs::path& cwd, ChildLimits limits) {
-  std::string prog = program.string();
-  std::string dir = cwd.string();
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  argv.push_back(prog.data());
-  for (auto& a : copy)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // The child: only calls that are safe between fork and exec.
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  const int null_fd = open("/dev/null", O_RDWR);
-  if (null_fd >= 0) {
-    dup2(null_fd, 1);
-    dup2(null_fd, 2);
-  }
-  if (limits.ignore_xfsz) signal(SIGXFSZ, SIG_IGN);
-  if (limits.file_size != RLIM_INFINITY) {
-    rlimit r;
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = limits.file_size;
-    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
-  }
-  execv(prog.c_str(), argv.data());
-  _exit(127);
-}
-
 // One run of the program on src -> dst under limits, waited for.
 inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst,
                          ChildLimits limits) {
-  return WaitProgram(StartLimitedProgram(program, {"a", "b", src.string(), dst.string()},
-                                         program.parent_path(), limits));
+  return WaitProgram(StartProgram(program, {"a", "b", src.string(), dst.string()},
+                                  program.parent_path(), {}, {}, [limits] {
+                                    if (limits.ignore_xfsz) signal(SIGXFSZ, SIG_IGN);
+                                    if (limits.file_size == RLIM_INFINITY) return;
+                                    rlimit r;
+                                    getrlimit(RLIMIT_FSIZE, &r);
+                                    r.rlim_cur = limits.file_size;
+                                    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
+                                  }));
 }
 #endif
 

@@ -141,8 +141,8 @@ TEST(Cli, RefusesBadUsageAndLeavesFilesAlone) {
       {{"info"}, "expects one FILE"},
   };
   if (linked)
-    cases.push_back({{"strip-points", in, (dir / "link.jww").string(), "--force"},
-                     "refusing to overwrite"});
+    cases.push_back(
+        {{"strip-points", in, (dir / "link.jww").string(), "--force"}, "refusing to overwrite"});
   fs::create_directories(dir / "sub");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

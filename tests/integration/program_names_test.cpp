@@ -22,13 +22,7 @@ const std::string kJapanese = "\xE5\x9B\xB3\xE9\x9D\xA2 \xE5\x85\xA5\xE5\x8A\x9B
 const std::string kEmoji = "\xF0\x9F\x98\x80";                                      // U+1F600
 
 void WriteSample(const fs::path& path) {
-  TJwwData d;
-  test::NewDrawing(d);
-  test::AddLine(d, 1);
-  test::AddPoint(d, 2, true);
-  test::AddPoint(d, 3, false);
-  d.MakeBlockTree();
-  ASSERT_TRUE(d.FileOut(platform::PathToU16(path), 700));
+  ASSERT_TRUE(test::WriteSampleDrawing(platform::PathToU16(path)));
 }
 
 Words Read(const fs::path& path) {
@@ -45,7 +39,8 @@ TEST(ProgramNames, ProjectsubTakesNamesWithSpacesAndOutsideCodePage932) {
   struct Case {
     std::string folder, in, out;
   } cases[] = {
-      {"in " + kJapanese, kJapanese + ".jww", "\xE5\x87\xBA\xE5\x8A\x9B \xE7\xB5\x90\xE6\x9E\x9C.jww"},
+      {"in " + kJapanese, kJapanese + ".jww",
+       "\xE5\x87\xBA\xE5\x8A\x9B \xE7\xB5\x90\xE6\x9E\x9C.jww"},
       {kEmoji + " folder", kEmoji + " in.JWW", "out " + kEmoji + ".jww"},
   };
   for (const Case& c : cases) {
@@ -59,8 +54,8 @@ TEST(ProgramNames, ProjectsubTakesNamesWithSpacesAndOutsideCodePage932) {
     WriteSample(in);
     MakeReadOnly(in);  // only read
     EXPECT_EQ(test::RunProgram(program, {"1", "2", test::U8(in), test::U8(out)}, dir.path()), 0);
-    EXPECT_EQ(Read(out), (Words{"L1", "P3"}));
-    EXPECT_EQ(Read(in), (Words{"L1", "P2t", "P3"}));
+    EXPECT_EQ(Read(out), (Words{"L1", "P3", "B6"}));
+    EXPECT_EQ(Read(in), (Words{"L1", "P2t", "P3", "B6"}));
   }
 }
 
@@ -73,9 +68,10 @@ TEST(ProgramNames, ProjectsubRemovesAReadOnlyStaleOutput) {
   WriteSample(dir / "in.jww");
   test::WriteFile(dir / "out.jww", "stale");
   MakeReadOnly(dir / "out.jww");
-  EXPECT_EQ(test::RunProgram(program, {"1", "2", test::U8(dir / "in.jww"), test::U8(dir / "out.jww")},
-                             dir.path()),
-            0);
+  EXPECT_EQ(
+      test::RunProgram(program, {"1", "2", test::U8(dir / "in.jww"), test::U8(dir / "out.jww")},
+                       dir.path()),
+      0);
   EXPECT_FALSE(fs::exists(dir / "out.jww"));
 }
 
@@ -90,14 +86,14 @@ TEST(ProgramNames, JwwkitTakesNamesOutsideCodePage932AndForcesReadOnlyOutputs) {
             0)
       << stderr_text;
   EXPECT_NE(stdout_text.find(test::U8(out)), std::string::npos) << stdout_text;  // named whole
-  EXPECT_EQ(Read(out), (Words{"L1", "P3"}));
+  EXPECT_EQ(Read(out), (Words{"L1", "P3", "B6"}));
 
   MakeReadOnly(out);
   EXPECT_EQ(test::RunProgram(test::JwwkitExe(), {"convert", test::U8(in), test::U8(out)}), 2);
-  EXPECT_EQ(Read(out), (Words{"L1", "P3"}));  // not without --force
-  EXPECT_EQ(test::RunProgram(test::JwwkitExe(), {"convert", test::U8(in), test::U8(out), "--force"}),
-            0);
-  EXPECT_EQ(Read(out), (Words{"L1", "P2t", "P3"}));
+  EXPECT_EQ(Read(out), (Words{"L1", "P3", "B6"}));  // not without --force
+  EXPECT_EQ(
+      test::RunProgram(test::JwwkitExe(), {"convert", test::U8(in), test::U8(out), "--force"}), 0);
+  EXPECT_EQ(Read(out), (Words{"L1", "P2t", "P3", "B6"}));
 }
 
 }  // namespace

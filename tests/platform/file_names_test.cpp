@@ -25,12 +25,7 @@ const char* const kNames[] = {"\xF0\x9F\x98\x80 smile.jww", "\xED\x95\x9C.jww",
                               "\xE5\x9B\xB3\xE9\x9D\xA2 \xE5\x85\xA5\xE5\x8A\x9B.jww"};
 
 void WriteDrawing(const UString& path) {
-  TJwwData d;
-  test::NewDrawing(d);
-  test::AddLine(d, 1);
-  test::AddPoint(d, 2, true);
-  d.MakeBlockTree();
-  ASSERT_TRUE(d.FileOut(path, 700)) << Utf16ToUtf8(path);
+  ASSERT_TRUE(test::WriteSampleDrawing(path)) << Utf16ToUtf8(path);
 }
 
 TEST(FileNames, OutsideCodePage932) {
@@ -45,7 +40,7 @@ TEST(FileNames, OutsideCodePage932) {
     EXPECT_TRUE(IsFile(path));
     TJwwData back;
     ASSERT_TRUE(back.FileIn(text));
-    EXPECT_EQ(test::Describe(back), (std::vector<std::string>{"L1", "P2t"}));
+    EXPECT_EQ(test::Describe(back), (std::vector<std::string>{"L1", "P2t", "P3", "B6"}));
     EXPECT_TRUE(RemoveFile(path));
     EXPECT_FALSE(IsFile(path));
   }
@@ -123,8 +118,8 @@ TEST(FileNames, DriveLettersAndBackslashes) {
     EXPECT_EQ(FileDirOf(same).back(), same == slashes ? u'/' : u'\\');
   }
   // Two names of a file that does not exist yet, which differ in case only.
-  EXPECT_TRUE(SameFile(PathFromU16(folder + u"\\Sub\\new.jww"),
-                       PathFromU16(folder + u"/sub/NEW.jww")));
+  EXPECT_TRUE(
+      SameFile(PathFromU16(folder + u"\\Sub\\new.jww"), PathFromU16(folder + u"/sub/NEW.jww")));
   EXPECT_FALSE(SameFile(PathFromU16(file), PathFromU16(folder + u"\\Sub\\new.jww")));
   TJwwData back;
   EXPECT_TRUE(back.FileIn(other_case));

@@ -162,7 +162,8 @@ HANDLE OpenOutput(const fs::path& file) {
 }  // namespace
 
 ProcessRef StartProgram(const fs::path& program, const std::vector<std::string>& args,
-                        const fs::path& cwd, const fs::path& out_file, const fs::path& err_file) {
+                        const fs::path& cwd, const fs::path& out_file, const fs::path& err_file,
+                        const std::function<void()>&) {
   std::wstring command = Quote(program.native());
   for (const std::string& a : args)
     command += L" " + Quote(Wide(a));
@@ -175,9 +176,8 @@ ProcessRef StartProgram(const fs::path& program, const std::vector<std::string>&
   si.hStdOutput = out;
   si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  const BOOL started =
-      CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
+  const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
   if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
   if (!started) return -1;
@@ -197,7 +197,8 @@ int WaitProgram(ProcessRef process) {
 #else
 
 ProcessRef StartProgram(const fs::path& program, const std::vector<std::string>& args,
-                        const fs::path& cwd, const fs::path& out_file, const fs::path& err_file) {
+                        const fs::path& cwd, const fs::path& out_file, const fs::path& err_file,
+                        const std::function<void()>& in_child) {
   // Everything the child needs is prepared before the fork.
   std::string prog = program.string();
   std::vector<std::string> copy = args;
@@ -216,6 +217,7 @@ ProcessRef StartProgram(const fs::path& program, const std::vector<std::string>&
   const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+  if (in_child) in_child();
   execv(prog.c_str(), argv.data());
   _exit(127);
 }
@@ -233,8 +235,9 @@ int WaitProgram(ProcessRef process) {
 int RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& cwd,
                std::string* out, std::string* err) {
   static int runs = 0;
-  const fs::path base = fs::temp_directory_path() / ("jwwkit-run-" + std::to_string(ProcessNumber()) +
-                                                     "-" + std::to_string(runs++));
+  const fs::path base =
+      fs::temp_directory_path() /
+      ("jwwkit-run-" + std::to_string(ProcessNumber()) + "-" + std::to_string(runs++));
   fs::path out_file = base, err_file = base;
   out_file += ".out";
   err_file += ".err";

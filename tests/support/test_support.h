@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,10 +61,12 @@ using ProcessRef = intptr_t;
 
 // Starts a program in a folder (the current one when empty) with arguments in
 // UTF-8; its standard output and error go to the files, or nowhere when they
-// are empty. Returns -1 when it cannot start.
+// are empty. On POSIX `in_child` runs in the new process just before the
+// program (for limits; only calls safe after fork). Returns -1 when it cannot
+// start.
 ProcessRef StartProgram(const fs::path& program, const std::vector<std::string>& args,
                         const fs::path& cwd = {}, const fs::path& out_file = {},
-                        const fs::path& err_file = {});
+                        const fs::path& err_file = {}, const std::function<void()>& in_child = {});
 // Waits for a started program: its exit status (128 + signal number when a
 // signal ended it), or -1.
 int WaitProgram(ProcessRef process);

@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 #include "platform/case_map.h"
 #include "platform/clock.h"
+#include "platform/native.h"
 #include "platform/text_codec.h"
 
 namespace jwwkit::platform {
@@ -154,6 +153,15 @@ void MappedFile::Close() {
   fallback_.shrink_to_fit();
 }
 
+namespace {
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 bool MappedFile::Open(const fs::path& path) {
   Close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -163,21 +171,47 @@ bool MappedFile::Open(const fs::path& path) {
     ::close(fd);
     return false;
   }
-  if (st.st_size > 0) {
-    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p != MAP_FAILED) {
-      ::close(fd);
-      madvise(p, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
-      data_ = static_cast<const char*>(p);
-      size_ = static_cast<size_t>(st.st_size);
-      mapped_ = true;
-      return true;
-    }
+  if (st.st_size <= 0) {
+    // Files such as those under /proc report no size but have content.
+    ::close(fd);
+    if (!ReadWholeFile(path, fallback_)) return false;
+    data_ = fallback_.data();
+    size_ = fallback_.size();
+    return true;
   }
+  // The bytes are copied, not mapped: a mapped file that another process cuts
+  // short kills the reader (SIGBUS) on its next touch of the lost pages.
+  // Anonymous memory lets ReleaseBefore hand the read part back.
+  const auto size = static_cast<size_t>(st.st_size);
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    return false;
+  }
+  // Large pages make the copy's page faults far fewer.
+  madvise(p, size, MADV_HUGEPAGE);
+  char* buf = static_cast<char*>(p);
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, buf + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // an error, or the file shrank meanwhile
+    got += static_cast<size_t>(n);
+  }
+  // A file that changed while it was read is not one consistent drawing.
+  struct stat after {};
+  char extra;
+  const bool whole =
+      got == size && fstat(fd, &after) == 0 && SameVersion(st, after) && ::read(fd, &extra, 1) == 0;
   ::close(fd);
-  if (!ReadWholeFile(path, fallback_)) return false;
-  data_ = fallback_.data();
-  size_ = fallback_.size();
+  if (!whole) {
+    munmap(p, size);
+    return false;
+  }
+  mprotect(p, size, PROT_READ);
+  data_ = buf;
+  size_ = size;
+  mapped_ = true;
   return true;
 }
 
@@ -222,8 +256,8 @@ void MappedFile::ReleaseBefore(size_t offset) {
   if (!mapped_ || !data_) return;
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t n = std::min(offset, size_) / page * page;
-  // A private read-only mapping of a file: dropped pages come back from the
-  // file if they are touched again.
+  // Anonymous memory: dropped pages read back as zeros, which the caller has
+  // promised never to look at.
   if (n > 0) madvise(const_cast<char*>(data_), n, MADV_DONTNEED);
 }
 
@@ -265,49 +299,24 @@ bool ExclusiveFile::Close() {
   return ok;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  Abandon();
+namespace native {
+
+unsigned ProcessId() {
+  return static_cast<unsigned>(::getpid());
 }
 
-bool AtomicFileWriter::Open(const fs::path& target) {
-  Abandon();
-  if (target.empty()) return false;
-  target_ = target;
-  // A name of our own beside the target, so the rename stays on one file system.
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(rd() & 0xFFFF);
-    if (file_.Create(temp)) {
-      temp_ = temp;
-      open_ = true;
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  return false;
+bool CreateFoundName() {
+  return errno == EEXIST;
 }
 
-bool AtomicFileWriter::Write(const void* data, size_t size) {
-  return open_ && file_.Write(data, size);
+bool ReplaceFile(const fs::path& from, const fs::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool AtomicFileWriter::Commit() {
-  if (!open_) return false;
-  bool ok = file_.Close();
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp_.c_str());
-  open_ = false;
-  return ok;
+void DiscardFile(const fs::path& path) {
+  ::unlink(path.c_str());
 }
 
-void AtomicFileWriter::Abandon() {
-  if (!open_) return;
-  file_.Close();
-  ::unlink(temp_.c_str());
-  open_ = false;
-}
+}  // namespace native
 
 }  // namespace jwwkit::platform

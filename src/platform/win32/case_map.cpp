@@ -14,8 +14,8 @@ UString MapCase(UStringView text, DWORD how) {
   const auto* in = reinterpret_cast<const wchar_t*>(text.data());
   const int size = static_cast<int>(text.size());
   const DWORD flags = how | LCMAP_LINGUISTIC_CASING;
-  const int n = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, in, size, nullptr, 0, nullptr,
-                              nullptr, 0);
+  const int n =
+      LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, in, size, nullptr, 0, nullptr, nullptr, 0);
   if (n <= 0) return UString(text);
   UString out(static_cast<size_t>(n), u'\0');
   const int got = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, in, size,

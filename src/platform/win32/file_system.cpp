@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <cstdio>
-#include <random>
+#include <algorithm>
+#include <utility>
 
+#include "platform/native.h"
 #include "platform/text_codec.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/native_path.h"
@@ -70,8 +70,7 @@ HANDLE OpenFileForRead(const fs::path& path, BY_HANDLE_FILE_INFORMATION& info) {
   if (native.empty()) return INVALID_HANDLE_VALUE;
   ScopedHandle h(CreateFileW(native.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.valid() || !DiskInfo(h.get(), info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+  if (!h.valid() || !DiskInfo(h.get(), info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return INVALID_HANDLE_VALUE;
   return h.release();
 }
@@ -124,6 +123,15 @@ std::wstring ResolvedPath(const fs::path& path) {
     buf.assign(n + 1, L'\0');
   }
   return full;
+}
+
+std::optional<TDateTime> FileTime(const fs::path& path,
+                                  FILETIME WIN32_FILE_ATTRIBUTE_DATA::*which) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  const std::wstring native = NativePath(path);
+  if (native.empty() || !GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  return win32::FileTimeToLocalDateTime(data.*which);
 }
 
 }  // namespace
@@ -211,19 +219,11 @@ fs::path FindFileIgnoringCase(const fs::path& path) {
 }
 
 std::optional<TDateTime> FileWriteTime(const fs::path& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  const std::wstring native = NativePath(path);
-  if (native.empty() || !GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data))
-    return std::nullopt;
-  return win32::FileTimeToLocalDateTime(data.ftLastWriteTime);
+  return FileTime(path, &WIN32_FILE_ATTRIBUTE_DATA::ftLastWriteTime);
 }
 
 std::optional<TDateTime> FileCreateTime(const fs::path& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  const std::wstring native = NativePath(path);
-  if (native.empty() || !GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data))
-    return std::nullopt;
-  return win32::FileTimeToLocalDateTime(data.ftCreationTime);
+  return FileTime(path, &WIN32_FILE_ATTRIBUTE_DATA::ftCreationTime);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& out) {
@@ -271,7 +271,8 @@ bool MappedFile::Open(const fs::path& path) {
   // The bytes are copied into memory of our own, which ReleaseBefore can hand
   // back; a view of the file would change under us if another program wrote it.
   const auto n = static_cast<size_t>(size);
-  char* buf = static_cast<char*>(VirtualAlloc(nullptr, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  char* buf =
+      static_cast<char*>(VirtualAlloc(nullptr, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
   if (!buf) return false;
   size_t got = 0;
   while (got < n) {
@@ -375,61 +376,31 @@ bool ExclusiveFile::Close() {
   return ok;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  Abandon();
+namespace native {
+
+unsigned ProcessId() {
+  return static_cast<unsigned>(GetCurrentProcessId());
 }
 
-bool AtomicFileWriter::Open(const fs::path& target) {
-  Abandon();
-  if (target.empty()) return false;
-  target_ = target;
-  // A short name of our own in the target's folder: the move then stays on one
-  // volume, and a target name near the length limit still works.
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  const fs::path folder = target.parent_path();
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const unsigned tag = rd() ^ (static_cast<unsigned>(GetCurrentProcessId()) << 12) ^
-                         (counter++ * 2654435761u);
-    char name[32];
-    std::snprintf(name, sizeof name, ".jwwkit-%08x.tmp", tag);
-    const fs::path temp = folder / name;
-    if (file_.Create(temp)) {
-      temp_ = temp;
-      open_ = true;
-      return true;
-    }
-    const DWORD why = GetLastError();
-    if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) break;
-  }
-  return false;
+bool CreateFoundName() {
+  const DWORD why = GetLastError();
+  return why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS;
 }
 
-bool AtomicFileWriter::Write(const void* data, size_t size) {
-  return open_ && file_.Write(data, size);
+bool ReplaceFile(const fs::path& from, const fs::path& to) {
+  const std::wstring source = NativePath(from), target = NativePath(to);
+  if (source.empty() || target.empty()) return false;
+  return EvenIfReadOnly(target, [&] {
+    return MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
 }
 
-bool AtomicFileWriter::Commit() {
-  if (!open_) return false;
-  open_ = false;
-  const std::wstring temp = NativePath(temp_), target = NativePath(target_);
-  bool ok = file_.Close() && !temp.empty() && !target.empty();
-  if (ok) {
-    ok = EvenIfReadOnly(target, [&] {
-      return MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    });
-  }
-  if (!ok && !temp.empty()) DeleteFileW(temp.c_str());
-  return ok;
+void DiscardFile(const fs::path& path) {
+  const std::wstring native = NativePath(path);
+  if (!native.empty()) DeleteFileW(native.c_str());
 }
 
-void AtomicFileWriter::Abandon() {
-  if (!open_) return;
-  file_.Close();
-  const std::wstring temp = NativePath(temp_);
-  if (!temp.empty()) DeleteFileW(temp.c_str());
-  open_ = false;
-}
+}  // namespace native
 
 }  // namespace jwwkit::platform

@@ -28,7 +28,8 @@ std::wstring FullPath(const std::filesystem::path& path) {
   }
   std::wstring out(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const DWORD n = GetFullPathNameW(in.c_str(), static_cast<DWORD>(out.size()), out.data(), nullptr);
+    const DWORD n =
+        GetFullPathNameW(in.c_str(), static_cast<DWORD>(out.size()), out.data(), nullptr);
     if (n == 0) return {};
     if (n < out.size()) {
       out.resize(n);
@@ -43,7 +44,8 @@ std::wstring NativePath(const std::filesystem::path& path) {
   std::wstring full = FullPath(path);
   if (full.size() < kPlainPathLimit || HasLongPrefix(full)) return full;
   // "\\server\share\..." becomes "\\?\UNC\server\share\...".
-  if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC" + full.substr(1);
+  if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\')
+    return L"\\\\?\\UNC" + full.substr(1);
   return L"\\\\?\\" + full;
 }
 

@@ -2,22 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <random>
-
 #include "platform/win32/native_path.h"
 
 namespace jwwkit::platform {
-
-std::string UniqueRunName() {
-  static std::mt19937_64 gen{std::random_device{}() ^
-                             (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
-                             static_cast<uint64_t>(GetTickCount64())};
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%lu-%012llx", static_cast<unsigned long>(GetCurrentProcessId()),
-                static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
-  return buf;
-}
 
 bool CreateNewDirectory(const std::filesystem::path& path) {
   if (path.empty()) return false;
