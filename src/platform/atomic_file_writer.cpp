@@ -43,7 +43,7 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
 bool AtomicFileWriter::Commit() {
   if (!open_) return false;
   open_ = false;
-  const bool ok = file_.Close() && native::ReplaceFile(temp_, target_);
+  const bool ok = file_.Close() && native::PutInPlace(temp_, target_);
   if (!ok) native::DiscardFile(temp_);
   return ok;
 }

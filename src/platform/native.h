@@ -12,7 +12,8 @@ unsigned ProcessId();
 bool CreateFoundName();
 
 // Puts `from` in the place of `to` in one step (same folder), replacing it.
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// (Not "ReplaceFile": windows.h makes that name a macro.)
+bool PutInPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Removes a file of our own; nothing to report if it is gone.
 void DiscardFile(const std::filesystem::path& path);

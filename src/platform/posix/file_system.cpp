@@ -309,7 +309,7 @@ bool CreateFoundName() {
   return errno == EEXIST;
 }
 
-bool ReplaceFile(const fs::path& from, const fs::path& to) {
+bool PutInPlace(const fs::path& from, const fs::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

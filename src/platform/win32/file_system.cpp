@@ -387,7 +387,7 @@ bool CreateFoundName() {
   return why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS;
 }
 
-bool ReplaceFile(const fs::path& from, const fs::path& to) {
+bool PutInPlace(const fs::path& from, const fs::path& to) {
   const std::wstring source = NativePath(from), target = NativePath(to);
   if (source.empty() || target.empty()) return false;
   return EvenIfReadOnly(target, [&] {
