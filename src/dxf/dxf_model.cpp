@@ -268,9 +268,28 @@ UString TDXFmodel::UniqueName(NameIndex& index, const UString& na) {
   }
 }
 
+namespace {
+
+// Appends the row that make builds and files its upper-cased name; false (and
+// nothing added) when memory runs out.
+template <typename T, typename Make>
+bool AppendRow(std::vector<T>& table, std::unordered_map<UString, int32_t>& names, Make make) {
+  try {
+    T row = make();
+    const UString key = StrUpper(row.nam);
+    table.push_back(std::move(row));
+    names.emplace(key, static_cast<int32_t>(table.size() - 1));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool TDXFmodel::AddLtype(const UString& na, const UString& ex, int32_t pn,
                          std::span<const double> pa) {
-  try {
+  return AppendRow(ltps, ltype_names_.first, [&] {
     TDXF_Ltype t;
     t.nam = UniqueName(ltype_names_, na);
     t.exp = ex;
@@ -279,38 +298,20 @@ bool TDXFmodel::AddLtype(const UString& na, const UString& ex, int32_t pn,
     t.n = static_cast<int32_t>(n);
     for (double e : t.pt)
       t.pl += std::fabs(e);
-    const UString key = StrUpper(t.nam);
-    ltps.push_back(std::move(t));
-    ltype_names_.first.emplace(key, static_cast<int32_t>(ltps.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+    return t;
+  });
 }
 
 bool TDXFmodel::AddLayer(const UString& na, int32_t co, int32_t lt, int32_t wd, bool dp, bool pr) {
-  try {
-    TDXF_Layer l{UniqueName(layer_names_, na), co, lt, wd, dp, pr};
-    const UString key = StrUpper(l.nam);
-    lays.push_back(std::move(l));
-    layer_names_.first.emplace(key, static_cast<int32_t>(lays.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return AppendRow(lays, layer_names_.first,
+                   [&] { return TDXF_Layer{UniqueName(layer_names_, na), co, lt, wd, dp, pr}; });
 }
 
 bool TDXFmodel::AddStyle(const UString& na, const UString& f1, const UString& f2, double h,
                          double w, double a, double hl, bool fl) {
-  try {
-    TDXF_Style s{UniqueName(style_names_, na), fl, ClampSize(h), ClampSize(w), a, hl, f1, f2};
-    const UString key = StrUpper(s.nam);
-    msts.push_back(std::move(s));
-    style_names_.first.emplace(key, static_cast<int32_t>(msts.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return AppendRow(msts, style_names_.first, [&] {
+    return TDXF_Style{UniqueName(style_names_, na), fl, ClampSize(h), ClampSize(w), a, hl, f1, f2};
+  });
 }
 
 int32_t TDXFmodel::AddBlockDef(const UString& na, int32_t id) {
