@@ -314,6 +314,59 @@ bool TDXFmodel::AddStyle(const UString& na, const UString& f1, const UString& f2
   });
 }
 
+namespace {
+
+UString HexDigit(int32_t n) {
+  return UString(1, u"0123456789ABCDEF"[n & 15]);
+}
+
+UString Hex(int32_t n) {
+  UString out;
+  for (uint32_t v = static_cast<uint32_t>(n);; v >>= 4) {
+    out.insert(out.begin(), u"0123456789ABCDEF"[v & 15]);
+    if (v < 16) break;
+  }
+  return out;
+}
+
+// Characters AC1015 and AC1021 do not take in a layer name.
+bool NotInName(char16_t c) {
+  static constexpr std::u16string_view kRefused =
+      u"!\"#%&'()*+,./:;=?@[\\]^`{|}~<>"
+      u"\uFF01\u201D\uFF03\uFF04\uFF05\uFF06\u2019\uFF08\uFF09\uFF0A\uFF0B\uFF0C\uFF0E\uFF0F"
+      u"\uFF1A\uFF1B\uFF1C\uFF1D\uFF1E\uFF1F\uFF20\uFF3B\uFFE5\uFF3D\uFF3E\uFF40\uFF5B\uFF5C"
+      u"\uFF5D\uFF5E";
+  return kRefused.find(c) != std::u16string_view::npos;
+}
+
+// The only characters AC1009 takes: $ - _, digits and Latin letters, half- or full-width.
+bool InR12Name(char16_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);  // full-width forms
+  return c == u'$' || c == u'-' || c == u'_' || (c >= u'0' && c <= u'9') ||
+         (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+}  // namespace
+
+UString TDXFmodel::DefautLayerName(int32_t l, const UString& lg, const UString& ly) const {
+  if (laynametyp == 1) return ly;
+  if (laynametyp == 2) {
+    const UString g = StripBlanks(lg), y = StripBlanks(ly);
+    if (!g.empty() && !y.empty()) return g + u"-" + y;
+    if (!g.empty()) return g + u"-" + HexDigit(l % 16);
+    return y;
+  }
+  return IntToStr(static_cast<int64_t>(l) + 1);
+}
+
+UString TDXFmodel::AdjustLayerName(int32_t lg, int32_t ly, const UString& s) const {
+  UString out;
+  for (char16_t c : StripBlanks(s))
+    if (Ver == kDxfAC1009 ? InR12Name(c) : !NotInName(c)) out.push_back(c);
+  if (out.empty()) return Hex(lg) + u"-" + Hex(ly);
+  return out;
+}
+
 int32_t TDXFmodel::AddBlockDef(const UString& na, int32_t id) {
   if (deBlockDef.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return -1;
   try {
