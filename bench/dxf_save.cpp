@@ -5,10 +5,10 @@
 // vertices and inserts of 100 block definitions, on 260 layers with the usual
 // tables. VERSION is 0 (AC1009), 1 (AC1015, default) or 2 (AC1021). Prints the
 // seconds SaveDXF took (including the flush to disk) and the file's size.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dxf/dxf_model.h"
@@ -96,8 +96,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dxf_save: %s\n", m.LastError().detail.c_str());
     return 1;
   }
-  std::string size;
-  if (!platform::ReadWholeFile(platform::PathFromU16(out), size)) return 1;
-  std::printf("%.6f %zu\n", std::chrono::duration<double>(t1 - t0).count(), size.size());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(platform::PathFromU16(out), ec);
+  if (ec) return 1;
+  std::printf("%.6f %llu\n", std::chrono::duration<double>(t1 - t0).count(),
+              static_cast<unsigned long long>(size));
   return 0;
 }
