@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/types.h"
-#include "driver/conversion.h"
+#include "formats/conversion.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit::cli {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/shared_values.h"
+#include "common/str2_list.h"
 #include "common/types.h"
 
 namespace jwwkit {

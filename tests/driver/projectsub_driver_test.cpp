@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/shared_values.h"
 #include "driver/projectsub_run.h"
+#include "driver/shared_values.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
@@ -14,6 +14,19 @@ namespace fs = std::filesystem;
 
 UString U(const fs::path& p) {
   return platform::PathToU16(p);
+}
+
+TEST(GraAttribute, InstanceLifecycle) {
+  EXPECT_EQ(GraAtt, nullptr);
+  TgraAttribute* first = CreateGraAtt();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GraAtt, first);
+  GraAtt->SetAttrCol(1, 0xFF000001u);
+  CreateGraAtt();  // a fresh table with the defaults
+  EXPECT_EQ(GraAtt->GetAttrColcol(1), 0xFF00C0C0u);
+  FreeGraAtt();
+  EXPECT_EQ(GraAtt, nullptr);
+  FreeGraAtt();  // twice is harmless
 }
 
 TEST(ProjectsubDriver, StartUpAndShutDown) {

@@ -72,8 +72,8 @@ TEST(BlockTree, RenumbersOnlyReferencedDefinitions) {
   // the insert inside definition 12 says 0.
   ByteWriter out;
   ArchiveWriter aw(out, 700, 0);
-  WriteEntityList(aw, d, {700, 0});
-  WriteBlockDefList(aw, d, {700, 0});
+  WriteEntityList(aw, d, {.source_version = 700});
+  WriteBlockDefList(aw, d, {.source_version = 700});
   TJwwEntities back;
   ByteReader in(out.Buffer());
   ArchiveReader ar(in, 700, nullptr);
