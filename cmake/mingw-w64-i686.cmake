@@ -28,8 +28,9 @@ set(STB_IMAGE_INCLUDE_DIR /usr/include/stb CACHE PATH "")
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign -Wno-restrict")
 
-# libgcc, libstdc++ and winpthread go inside each program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# libgcc, libstdc++ and winpthread go inside each program; no symbols (the
+# static runtime's debug sections would add a third to the size).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
 
 find_program(JWWKIT_WINE wine)
 if(JWWKIT_WINE)
