@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when some are missing.
 set -euo pipefail
 pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev
-  libstb-dev python3-ezdxf)
+  libstb-dev python3-ezdxf librsvg2-bin)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

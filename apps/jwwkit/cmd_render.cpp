@@ -126,7 +126,7 @@ int RunRender(int argc, char** argv, int first) {
     std::fprintf(stderr,
                  "jwwkit render: %s: block inserts stopped after %lld elements; the picture "
                  "leaves the rest out\n",
-                 in.c_str(), static_cast<long long>(MaxInsertedElements()));
+                 in.c_str(), static_cast<long long>(o.max_inserted));
   if (st.left_out > 0)
     std::fprintf(stderr,
                  "jwwkit render: %s: %lld entities left out (coordinates that are not numbers "

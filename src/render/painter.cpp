@@ -103,8 +103,8 @@ void Painter::Marker(const Affine& m, int32_t color, double x, double y, int32_t
     cv_.BeginPath();
     cv_.Ellipse(0, 0, 1, 1, 0, 0, 2 * kPi, true);
     cv_.ClosePath();
-    Counted(cv_.EndPath(temporary ? cv_.StrokeClass(argb, min_width_, -1, nullptr)
-                                  : cv_.FillClass(argb)));
+    Counted(
+        cv_.EndPath(temporary ? cv_.StrokeClass(argb, width, -1, nullptr) : cv_.FillClass(argb)));
     return;
   }
   if (!std::isfinite(scale) || std::fabs(scale) < 1e-14) scale = 1;
@@ -369,9 +369,16 @@ void Painter::PlainText(const Affine& m, const TextRun& t) {
     const char16_t c = t.text[i];
     if (i > 0) pos += t.vertical ? t.pitch : (prev_half ? t.pitch / 2 : t.pitch);
     const bool half = IsHalfWidth(c);
+    // A pair of surrogates is one glyph; control characters, lone surrogates
+    // and the non-characters draw nothing.
     size_t len = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.text.size()) len = 2;
-    if (c > 0x20 && c != 0x3000) {
+    bool drawn = c > 0x20 && c != 0x3000 && c != 0x7F && c != 0xFFFE && c != 0xFFFF;
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      drawn = c <= 0xDBFF && i + 1 < t.text.size() && t.text[i + 1] >= 0xDC00 &&
+              t.text[i + 1] <= 0xDFFF;
+      if (drawn) len = 2;
+    }
+    if (drawn) {
       out += "<tspan x=\"";
       if (t.vertical) {
         cv_.Num(half ? 0.25 * t.w / sx : 0.0);
@@ -386,6 +393,11 @@ void Painter::PlainText(const Affine& m, const TextRun& t) {
     }
     if (c >= 0x20) pos += t.vertical ? t.h : (half ? t.w / 2 : t.w);
     prev_half = half;
+    if (len == 2) {
+      // The layout counts the pair's second half as a character of its own.
+      pos += t.vertical ? t.pitch + t.h : t.pitch + t.w;
+      ++i;
+    }
   }
   out += "</text>\n";
   ++st_.elements;

@@ -1,6 +1,7 @@
 #include "render/svg_canvas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -227,7 +228,7 @@ void SvgCanvas::Point(double x, double y) {
     path_bad_ = true;
     return;
   }
-  path_ += ' ';
+  if (!path_.empty() && !std::isalpha(static_cast<unsigned char>(path_.back()))) path_ += ' ';
   path_.swap(out_);
   Num(px);
   out_ += ' ';
@@ -296,7 +297,6 @@ bool SvgCanvas::EndPath(int32_t cls, bool evenodd) {
   out_ += '"';
   if (evenodd) out_ += " fill-rule=\"evenodd\"";
   out_ += " d=\"";
-  // The path starts with 'M' and its first point's space.
   out_ += path_;
   out_ += "\"/>\n";
   return true;
@@ -304,7 +304,10 @@ bool SvgCanvas::EndPath(int32_t cls, bool evenodd) {
 
 bool SvgCanvas::MatrixAttr(const Affine& m) {
   // SVG's y axis points down: flip the result, keep the input's own axes.
-  const double v[6] = {m.a, -m.b, m.c, -m.d, m.e, -m.f};
+  double v[6] = {m.a, -m.b, m.c, -m.d, m.e, -m.f};
+  // Rounding leaves cos(pi / 2) and the like a little off zero.
+  for (double& x : v)
+    if (std::fabs(x) < 1e-12) x = 0;
   for (double x : v)
     if (!(std::fabs(x) <= limit_)) return false;
   if (!Good(m.e, m.f)) return false;

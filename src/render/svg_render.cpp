@@ -152,7 +152,7 @@ class EntityWalker {
       }
       const TEntJwwNo e = def.mNo[f.pos++];
       if (!IsLiveEntry(e, def)) continue;
-      if (inserted_ >= MaxInsertedElements()) {
+      if (inserted_ >= o_.max_inserted) {
         st_.inserts_cut = true;
         return;
       }
@@ -330,10 +330,6 @@ class EntityWalker {
 };
 
 }  // namespace
-
-int64_t MaxInsertedElements() {
-  return static_cast<int64_t>(kMaxBlockTreeNodes);
-}
 
 void PrepareBaseAttributes(SvgBackground bg, TgraAttribute& ga) {
   ga.DataInit();

@@ -24,6 +24,7 @@
 #include "attributes/gra_attribute.h"
 #include "common/drawing_info.h"
 #include "dxf/text_expression.h"
+#include "jww/entity_store.h"
 
 namespace jwwkit {
 
@@ -34,10 +35,15 @@ class TJwkData;
 
 enum class SvgBackground { kWhite, kBlack };
 
+// Elements drawn through block inserts at most: the block tree's node cap.
+inline constexpr int64_t kMaxInsertedElements = static_cast<int64_t>(kMaxBlockTreeNodes);
+
 struct SvgOptions {
   bool extents = false;      // the view box is the extents, also for JWW and JWC
   bool temp_points = false;  // draw temporary points (and a JWC drawing's extra points)
   SvgBackground background = SvgBackground::kWhite;
+  // Inserts stop after this many elements (a long text counts more than one).
+  int64_t max_inserted = kMaxInsertedElements;
   // What text codes stand for; with neither flag set texts are drawn as they
   // stand.
   TDXF_Moji_Exp_Info text_codes;
@@ -50,9 +56,6 @@ struct SvgStats {
   // The view box in paper millimetres, y up: lower left corner and size.
   double x = 0, y = 0, width = 0, height = 0;
 };
-
-// Elements drawn through block inserts at most (the block tree's node cap).
-int64_t MaxInsertedElements();
 
 // The attribute table of a picture: defaults for the background, then the
 // document's own colours, pen widths and line types (JWW) and its layer states
