@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "dxf/dxf_model.h"
 #include "formats/jwc_data.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
@@ -79,6 +80,34 @@ TEST(WriteFaults, DiskFullLeavesNoFileAndKeepsTheOldOne) {
   TJwwData back;
   EXPECT_TRUE(back.FileIn(out));
   EXPECT_EQ(back.EntLineN, 10000);
+}
+
+// A DXF export that fails half-way leaves no file and an earlier one untouched
+// (rather than deleting it), the same as the drawing writers.
+TEST(WriteFaults, DxfDiskFullKeepsTheOldFile) {
+  test::TempDir dir;
+  TDXFmodel m;
+  m.SetDXFVer(kDxfAC1015, 0);
+  m.AddLayer(u"0", 7, 1, 0, true, true);
+  for (int i = 0; i < 10000; ++i)
+    m.AddLine(0, 0, 1, 1, 0, i, 0, i, 1);
+  const UString out = platform::PathToU16(dir / "out.dxf");
+  test::WriteFile(dir / "out.dxf", "old");
+  {
+    FileSizeLimit full(100 * 1024);
+    EXPECT_FALSE(m.SaveDXF(u"", out));
+  }
+  EXPECT_TRUE(m.LastError().Failed());
+  EXPECT_EQ(test::ReadFile(dir / "out.dxf"), "old");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+  const fs::path places[] = {dir / "missing" / "out.dxf", dir / "out.dxf" / "x.dxf", dir.path()};
+  for (const auto& p : places)
+    EXPECT_FALSE(m.SaveDXF(u"", platform::PathToU16(p))) << p;
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+  EXPECT_TRUE(m.SaveDXF(u"", out));  // and with room it works
+  EXPECT_GT(test::ReadFile(dir / "out.dxf").size(), 1000000u);
 }
 
 TEST(WriteFaults, UnwritablePlaces) {
