@@ -30,17 +30,29 @@ constexpr const char* kHelp =
     "  --background B      white (the default) or black\n"
     "  --force             replace OUT if it exists\n";
 
-// Renders a document read from IN; text codes see IN's date and the drawing
-// time (seconds) of the document.
+// Renders a document read from IN into OUT, which appears whole or not at all;
+// text codes see IN's date and the drawing time (seconds) of the document.
 template <class Doc>
-void Render(const Doc& d, const std::string& in, SvgOptions& o, std::string& svg, SvgStats& st,
-            int32_t drawtime = 0) {
+DocumentError Render(const Doc& d, const std::string& in, const std::string& out, SvgOptions& o,
+                     SvgStats& st, int32_t drawtime = 0) {
   TgraAttribute ga;
   PrepareRenderAttributes(d, o.background, ga);
   const auto date = platform::FileWriteTime(fs::path(in));
   SetTextCodeContext(o.text_codes, ga, d.DrawingInfo(), drawtime, date ? *date : 0,
                      platform::NowLocal());
-  st = RenderSvg(d, ga, o, svg);
+  return WriteFileWhole(ArgPath(out), [&](ByteWriter& w) {
+    st = RenderSvg(d, ga, o, [&w](std::string_view s) { w.Bytes(s); });
+  });
+}
+
+// Reads IN as a document without images and renders it; the exit code, after
+// saying why when it fails.
+template <class Doc>
+int ReadAndRender(const std::string& in, const std::string& out, SvgOptions& o, SvgStats& st) {
+  Doc d;
+  if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
+  const DocumentError e = Render(d, in, out, o, st);
+  return e.Failed() ? FileError(out, DescribeError(e)) : kExitOk;
 }
 
 }  // namespace
@@ -74,8 +86,8 @@ int RunRender(int argc, char** argv, int first) {
   std::string why;
   if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
 
-  std::string svg;
   SvgStats st;
+  int rc = kExitOk;
   switch (kind) {
     case DocumentKind::kJww: {
       TJwwData d;
@@ -88,40 +100,32 @@ int RunRender(int argc, char** argv, int first) {
       else
         d.BindImageExp = false;
       const bool ok = d.FileIn(ArgPath(in));
+      DocumentError e;
       if (ok) {
         d.BindImageExplode();
-        Render(d, in, o, svg, st, d.Enthd.lnDrawTime);
+        e = Render(d, in, out, o, st, d.Enthd.lnDrawTime);
       }
       d.BindImageDeleteGzFile();
       d.BindImageDeleteNonGzFile();
       d.BindImageInit();
       if (!ok) return FileError(in, DescribeError(d.LastError()));
+      if (e.Failed()) return FileError(out, DescribeError(e));
       break;
     }
-    case DocumentKind::kJws: {
-      TJwsData d;
-      if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-      Render(d, in, o, svg, st);
+    case DocumentKind::kJws:
+      rc = ReadAndRender<TJwsData>(in, out, o, st);
       break;
-    }
-    case DocumentKind::kJwc: {
-      TJwcData d;
-      if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-      Render(d, in, o, svg, st);
+    case DocumentKind::kJwc:
+      rc = ReadAndRender<TJwcData>(in, out, o, st);
       break;
-    }
-    case DocumentKind::kJwk: {
-      TJwkData d;
-      if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-      Render(d, in, o, svg, st);
+    case DocumentKind::kJwk:
+      rc = ReadAndRender<TJwkData>(in, out, o, st);
       break;
-    }
     case DocumentKind::kUnknown:
       return FileError(in, "not a drawing jwwkit can read");
   }
 
-  const DocumentError e = WriteFileWhole(ArgPath(out), [&](ByteWriter& w) { w.Bytes(svg); });
-  if (e.Failed()) return FileError(out, DescribeError(e));
+  if (rc != kExitOk) return rc;
   if (st.inserts_cut)
     std::fprintf(stderr,
                  "jwwkit render: %s: block inserts stopped after %lld elements; the picture "
@@ -132,11 +136,10 @@ int RunRender(int argc, char** argv, int first) {
                  "jwwkit render: %s: %lld entities left out (coordinates that are not numbers "
                  "or lie beyond any paper)\n",
                  in.c_str(), static_cast<long long>(st.left_out));
-  std::printf(
-      "wrote %s (%s, %lld elements, %s %s x %s mm)\n", out.c_str(), DocumentKindDescription(kind),
-      static_cast<long long>(st.elements),
-      o.extents || kind == DocumentKind::kJws || kind == DocumentKind::kJwk ? "extents" : "paper",
-      JsonNumber(st.width).c_str(), JsonNumber(st.height).c_str());
+  const bool extents = o.extents || kind == DocumentKind::kJws || kind == DocumentKind::kJwk;
+  std::printf("wrote %s (%s, %lld elements, %s %g x %g mm)\n", out.c_str(),
+              DocumentKindDescription(kind), static_cast<long long>(st.elements),
+              extents ? "extents" : "paper", st.width, st.height);
   return kExitOk;
 }
 

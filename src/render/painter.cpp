@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "common/geometry.h"
@@ -63,6 +64,7 @@ int32_t Painter::Stroke(int32_t color, int32_t ltype) {
 
 void Painter::Counted(bool written) {
   ++(written ? st_.elements : st_.left_out);
+  cv_.Spill();
 }
 
 void Painter::Line(const Affine& m, int32_t color, int32_t ltype, double x1, double y1, double x2,
@@ -339,11 +341,10 @@ void Painter::PlainText(const Affine& m, const TextRun& t) {
   }
   std::string& out = cv_.Out();
   const size_t mark = out.size();
-  out += "<text class=\"s";
-  out += std::to_string(cv_.FillClass(PenColor(t.color)));
-  out += " t";
-  out += std::to_string(cv_.FontClass(t.font));
-  out += "\" font-size=\"";
+  char classes[40];
+  std::snprintf(classes, sizeof classes, "<text class=\"s%d t%d\" font-size=\"",
+                cv_.FillClass(PenColor(t.color)), cv_.FontClass(t.font));
+  out += classes;
   cv_.Num(t.h);
   out += '"';
   if (t.bold) out += " font-weight=\"bold\"";
@@ -400,7 +401,7 @@ void Painter::PlainText(const Affine& m, const TextRun& t) {
     }
   }
   out += "</text>\n";
-  ++st_.elements;
+  Counted(true);
 }
 
 void Painter::Image(const Affine& m, const SvgImage* img, const UString& key, double x, double y,
@@ -446,7 +447,7 @@ void Painter::Image(const Affine& m, const SvgImage* img, const UString& key, do
     return;
   }
   out += "\"/>\n";
-  ++st_.elements;
+  Counted(true);
 }
 
 }  // namespace jwwkit

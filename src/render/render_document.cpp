@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace jwwkit {
 namespace {
@@ -36,7 +37,7 @@ SvgView ExtentsView(const ZahyoBox& box) {
 }
 
 SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgOptions& o,
-                        std::string& out, const std::function<void(Painter&, SvgStats&)>& draw) {
+                        const SvgSink& sink, const std::function<void(Painter&, SvgStats&)>& draw) {
   SvgStats st;
   st.x = view.x;
   st.y = view.y;
@@ -46,11 +47,16 @@ SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgO
   // About a hundred-thousandth of the view: finer than any screen or printer.
   const int32_t decimals = std::clamp(5 - static_cast<int32_t>(std::floor(std::log10(size))), 1, 6);
 
+  // The style sheet comes first but is known last: the elements wait in
+  // chunks of a megabyte.
   std::string body;
+  std::vector<std::string> chunks;
   SvgCanvas cv(body, decimals, kCoordinateLimit);
+  cv.SpillInto(&chunks);
   Painter painter(cv, ga, o, st, size * kMinPenOfView);
   draw(painter, st);
 
+  std::string out;
   SvgCanvas head(out, decimals, kCoordinateLimit);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -61,28 +67,27 @@ SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgO
   head.Num(view.shown_height);
   out += "mm\" viewBox=\"";
   // SVG's y axis points down: the view's top edge comes first.
-  head.Num(view.x);
-  out += ' ';
-  head.Num(-(view.y + view.height));
-  out += ' ';
-  head.Num(view.width);
-  out += ' ';
-  head.Num(view.height);
+  const double box[4] = {view.x, -(view.y + view.height), view.width, view.height};
+  auto numbers = [&](std::initializer_list<const char*> separators) {
+    int i = 0;
+    for (const char* sep : separators) {
+      head.Num(box[i++]);
+      out += sep;
+    }
+  };
+  numbers({" ", " ", " ", ""});
   out += "\">\n<style>\n";
   out += cv.StyleSheet();
   out += "\n</style>\n";
   if (!painter.Defs().empty()) out += "<defs>\n" + painter.Defs() + "</defs>\n";
   out += "<rect x=\"";
-  head.Num(view.x);
-  out += "\" y=\"";
-  head.Num(-(view.y + view.height));
-  out += "\" width=\"";
-  head.Num(view.width);
-  out += "\" height=\"";
-  head.Num(view.height);
+  numbers({"\" y=\"", "\" width=\"", "\" height=\"", ""});
   out += "\" fill=\"" + CssColor(ga.GetBackColor()) + "\"/>\n";
-  out += body;
-  out += "</svg>\n";
+  sink(out);
+  for (const std::string& c : chunks)
+    sink(c);
+  body += "</svg>\n";
+  sink(body);
   return st;
 }
 

@@ -23,13 +23,22 @@ SvgView PaperView(double width, double height);
 // The extents with a small margin; a small figure is shown enlarged.
 SvgView ExtentsView(const ZahyoBox& box);
 
+// The paper of a drawing (JWW, JWC), or its extents when asked.
+template <class Doc>
+SvgView PaperOrExtents(const Doc& d, bool extents) {
+  if (extents) return ExtentsView(d.GetMinMaxZahyo(kPreviewZahyo));
+  double w = 0, h = 0;
+  d.GetPaperSize(w, h);
+  return PaperView(w, h);
+}
+
 // The table's defaults for the background (what a new table holds after the
 // program's start-up).
 void PrepareBaseAttributes(SvgBackground bg, TgraAttribute& ga);
 
-// Writes the document: head, style sheet, images, background, and what draw
-// paints.
+// Writes the document into sink: head, style sheet, images, background, and
+// what draw paints.
 SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgOptions& o,
-                        std::string& out, const std::function<void(Painter&, SvgStats&)>& draw);
+                        const SvgSink& sink, const std::function<void(Painter&, SvgStats&)>& draw);
 
 }  // namespace jwwkit

@@ -85,16 +85,8 @@ void PrepareRenderAttributes(const TJwkData& d, SvgBackground bg, TgraAttribute&
 }
 
 SvgStats RenderSvg(const TJwcData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out) {
-  SvgView view;
-  if (o.extents) {
-    view = ExtentsView(d.GetMinMaxZahyo(kPreviewZahyo));
-  } else {
-    double w = 0, h = 0;
-    d.GetPaperSize(w, h);
-    view = PaperView(w, h);
-  }
-  return RenderDocument(view, ga, o, out, [&](Painter& p, SvgStats&) {
+                   const SvgSink& sink) {
+  return RenderDocument(PaperOrExtents(d, o.extents), ga, o, sink, [&](Painter& p, SvgStats&) {
     // Coordinates are millimetres on paper already.
     DrawFixed(p, d, d.EntMjtp, {}, 1.0);
     if (o.temp_points)
@@ -107,11 +99,11 @@ SvgStats RenderSvg(const TJwcData& d, const TgraAttribute& ga, const SvgOptions&
 }
 
 SvgStats RenderSvg(const TJwkData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out) {
+                   const SvgSink& sink) {
   const SvgView view = ExtentsView(d.GetMinMaxZahyo(kPreviewZahyo));
   // Every layer has the symbol's scale: drawing units onto paper millimetres.
   const double scale = ga.GetAttrLayerScale(0);
-  return RenderDocument(view, ga, o, out, [&](Painter& p, SvgStats&) {
+  return RenderDocument(view, ga, o, sink, [&](Painter& p, SvgStats&) {
     DrawFixed(p, d, d.EntMjtp, Affine::Uniform(scale), 1.0 / scale);
   });
 }

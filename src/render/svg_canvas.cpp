@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <numbers>
 
 #include "platform/text_codec.h"
@@ -78,6 +79,14 @@ SvgCanvas::SvgCanvas(std::string& out, int32_t decimals, double limit)
   scale_ = std::pow(10.0, decimals_);
 }
 
+void SvgCanvas::Spill() {
+  constexpr size_t kChunk = 1 << 20;
+  if (!chunks_ || out_.size() < kChunk) return;
+  chunks_->push_back(std::move(out_));
+  out_.clear();
+  out_.reserve(kChunk + kChunk / 8);
+}
+
 void SvgCanvas::Num(double v) {
   // Fixed point: the value in units of the last decimal, then the point put in.
   const double scaled = std::round(v * scale_);
@@ -131,41 +140,45 @@ int32_t SvgCanvas::StrokeClass(uint32_t argb, double width, int32_t dash_id, con
   argb |= 0xFF000000u;
   const StyleKey key{argb, static_cast<int64_t>(std::llround(width * scale_)),
                      dash && !dash->lengths.empty() ? dash_id : -1};
+  return StyleOf(key, [&] {
+    std::string saved;
+    saved.swap(out_);  // Num writes into out_
+    out_ = "stroke:" + CssColor(argb) + ";stroke-width:";
+    Num(width);
+    if (key.dash_id >= 0) {
+      out_ += ";stroke-dasharray:";
+      for (size_t i = 0; i < dash->lengths.size(); ++i) {
+        if (i) out_ += ' ';
+        Num(dash->lengths[i]);
+      }
+      if (dash->offset != 0) {
+        out_ += ";stroke-dashoffset:";
+        Num(dash->offset);
+      }
+    }
+    std::string decl;
+    decl.swap(out_);
+    out_.swap(saved);
+    return decl;
+  });
+}
+
+int32_t SvgCanvas::StyleOf(const StyleKey& key, const std::function<std::string()>& make) {
+  // Neighbouring elements mostly share their look.
+  if (last_style_ >= 0 && key == last_key_) return last_style_;
   auto it = style_index_.find(key);
-  if (it != style_index_.end()) return it->second;
-  std::string saved;
-  saved.swap(out_);  // Num writes into out_
-  out_ = "stroke:" + CssColor(argb) + ";stroke-width:";
-  Num(width);
-  if (key.dash_id >= 0) {
-    out_ += ";stroke-dasharray:";
-    for (size_t i = 0; i < dash->lengths.size(); ++i) {
-      if (i) out_ += ' ';
-      Num(dash->lengths[i]);
-    }
-    if (dash->offset != 0) {
-      out_ += ";stroke-dashoffset:";
-      Num(dash->offset);
-    }
+  if (it == style_index_.end()) {
+    it = style_index_.emplace(key, static_cast<int32_t>(styles_.size())).first;
+    styles_.push_back(make());
   }
-  std::string decl;
-  decl.swap(out_);
-  out_.swap(saved);
-  const int32_t cls = static_cast<int32_t>(styles_.size());
-  styles_.push_back(std::move(decl));
-  style_index_.emplace(key, cls);
-  return cls;
+  last_key_ = key;
+  last_style_ = it->second;
+  return it->second;
 }
 
 int32_t SvgCanvas::FillClass(uint32_t argb) {
   argb |= 0xFF000000u;
-  const StyleKey key{argb, -1, -1};
-  auto it = style_index_.find(key);
-  if (it != style_index_.end()) return it->second;
-  const int32_t cls = static_cast<int32_t>(styles_.size());
-  styles_.push_back("fill:" + CssColor(argb) + ";stroke:none");
-  style_index_.emplace(key, cls);
-  return cls;
+  return StyleOf({argb, -1, -1}, [&] { return "fill:" + CssColor(argb) + ";stroke:none"; });
 }
 
 int32_t SvgCanvas::FontClass(UStringView font_name) {
@@ -174,9 +187,11 @@ int32_t SvgCanvas::FontClass(UStringView font_name) {
   size_t at = 0;
   while (at < font_name.size() && at < 3 && font_name[at] == u'@')
     ++at;
+  if (last_font_ >= 0 && font_name.substr(at) == last_font_name_) return last_font_;
   const UString name(font_name.substr(at));
+  last_font_name_ = name;
   auto it = font_index_.find(name);
-  if (it != font_index_.end()) return it->second;
+  if (it != font_index_.end()) return last_font_ = it->second;
   std::string family;
   // The drawing's face, then faces that carry Japanese glyphs on common
   // systems, then the generic family.
@@ -198,7 +213,7 @@ int32_t SvgCanvas::FontClass(UStringView font_name) {
   const int32_t cls = static_cast<int32_t>(fonts_.size());
   fonts_.push_back(std::move(family));
   font_index_.emplace(name, cls);
-  return cls;
+  return last_font_ = cls;
 }
 
 std::string SvgCanvas::StyleSheet() const {

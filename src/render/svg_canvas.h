@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,10 @@ class SvgCanvas {
   SvgCanvas(std::string& out, int32_t decimals, double limit);
 
   std::string& Out() { return out_; }
+  // Once the text holds a megabyte, moves it to the end of chunks (when set),
+  // so that a large picture grows without copying what it already holds.
+  void SpillInto(std::vector<std::string>* chunks) { chunks_ = chunks; }
+  void Spill();
   void Num(double v);
   void Text(std::string_view s) { out_.append(s); }
 
@@ -92,6 +97,7 @@ class SvgCanvas {
   void Point(double x, double y);  // mapped and flipped, with a leading space
 
   std::string& out_;
+  std::vector<std::string>* chunks_ = nullptr;
   int32_t decimals_;
   double scale_;  // 10^decimals
   double limit_;
@@ -109,7 +115,12 @@ class SvgCanvas {
   struct StyleKeyHash {
     size_t operator()(const StyleKey& k) const;
   };
+  int32_t StyleOf(const StyleKey& key, const std::function<std::string()>& make);
   std::unordered_map<StyleKey, int32_t, StyleKeyHash> style_index_;
+  StyleKey last_key_{};
+  int32_t last_style_ = -1;
+  UString last_font_name_;
+  int32_t last_font_ = -1;
   std::vector<std::string> styles_;  // the declarations of s0, s1, ...
   std::unordered_map<UString, int32_t> font_index_;
   std::vector<std::string> fonts_;  // the font-family lists of t0, t1, ...

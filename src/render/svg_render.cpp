@@ -379,25 +379,17 @@ void SetTextCodeContext(TDXF_Moji_Exp_Info& e, const TgraAttribute& ga,
 }
 
 SvgStats RenderSvg(const TJwwData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out) {
-  SvgView view;
-  if (o.extents) {
-    view = ExtentsView(d.GetMinMaxZahyo(kPreviewZahyo));
-  } else {
-    double w = 0, h = 0;
-    d.GetPaperSize(w, h);
-    view = PaperView(w, h);
-  }
-  return RenderDocument(view, ga, o, out, [&](Painter& p, SvgStats& st) {
+                   const SvgSink& sink) {
+  return RenderDocument(PaperOrExtents(d, o.extents), ga, o, sink, [&](Painter& p, SvgStats& st) {
     EntityWalker(p, d, &d, o, st).DrawAll({});
   });
 }
 
 SvgStats RenderSvg(const TJwsData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out) {
+                   const SvgSink& sink) {
   // A figure has no paper: its extents, base point included.
   const SvgView view = ExtentsView(d.GetMinMaxZahyo(kPreviewZahyo));
-  return RenderDocument(view, ga, o, out, [&](Painter& p, SvgStats& st) {
+  return RenderDocument(view, ga, o, sink, [&](Painter& p, SvgStats& st) {
     // A figure holds no images.
     EntityWalker(p, d, nullptr, o, st).DrawAll({});
   });

@@ -18,8 +18,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "attributes/gra_attribute.h"
 #include "common/drawing_info.h"
@@ -72,14 +74,23 @@ void SetTextCodeContext(TDXF_Moji_Exp_Info& e, const TgraAttribute& ga,
                         const std::optional<TCurrentDrawingInfo>& info, int32_t drawtime,
                         TDateTime file_date, TDateTime now);
 
-// Appends the whole SVG document to out.
+// Receives the SVG document piece by piece, in order.
+using SvgSink = std::function<void(std::string_view)>;
+
+// Writes the whole SVG document into sink.
 SvgStats RenderSvg(const TJwwData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out);
+                   const SvgSink& sink);
 SvgStats RenderSvg(const TJwsData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out);
+                   const SvgSink& sink);
 SvgStats RenderSvg(const TJwcData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out);
+                   const SvgSink& sink);
 SvgStats RenderSvg(const TJwkData& d, const TgraAttribute& ga, const SvgOptions& o,
-                   std::string& out);
+                   const SvgSink& sink);
+
+// Appends the whole SVG document to out.
+template <class Doc>
+SvgStats RenderSvg(const Doc& d, const TgraAttribute& ga, const SvgOptions& o, std::string& out) {
+  return RenderSvg(d, ga, o, SvgSink([&out](std::string_view s) { out.append(s); }));
+}
 
 }  // namespace jwwkit

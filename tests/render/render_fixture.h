@@ -27,27 +27,24 @@ inline void NewA4(TJwwData& d) {
   d.Enthd.nZumen = 4;
 }
 
-// Appends to the drawing's list or to a definition's (the same fields apply).
-inline void AddLine(TJwwData& d, double x1, double y1, double x2, double y2,
-                    TEntJwwAttr a = Pen()) {
+inline TEntJwwLine MakeLine(double x1, double y1, double x2, double y2, TEntJwwAttr a) {
   TEntJwwLine l;
   l.att = a;
   l.start_x = x1;
   l.start_y = y1;
   l.end_x = x2;
   l.end_y = y2;
-  d.EntLine.push_back(l);
+  return l;
+}
+// Appends to the drawing's list or to a definition's.
+inline void AddLine(TJwwData& d, double x1, double y1, double x2, double y2,
+                    TEntJwwAttr a = Pen()) {
+  d.EntLine.push_back(MakeLine(x1, y1, x2, y2, a));
   d.EntNo.push_back({kEntLine, d.EntLineN++});
 }
 inline void AddLine(TEntJwwBlockDef& b, double x1, double y1, double x2, double y2,
                     TEntJwwAttr a = Pen()) {
-  TEntJwwLine l;
-  l.att = a;
-  l.start_x = x1;
-  l.start_y = y1;
-  l.end_x = x2;
-  l.end_y = y2;
-  b.mLine.push_back(l);
+  b.mLine.push_back(MakeLine(x1, y1, x2, y2, a));
   b.mNo.push_back({kEntLine, b.mLineN++});
   b.N = static_cast<int32_t>(b.mNo.size());
 }
