@@ -14,14 +14,19 @@ struct ConverterDeleter {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterDeleter>;
 
+// "windows-31j" is Microsoft's table; "cp932" would select an IBM one.
+ConverterPtr OpenCp932() {
+  UErrorCode err = U_ZERO_ERROR;
+  ConverterPtr c(ucnv_open("windows-31j", &err));
+  if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
+  return c;
+}
+
 // One converter per thread: ICU converters keep state and are not thread-safe.
 UConverter* Cp932Converter() {
   thread_local ConverterPtr conv = [] {
+    ConverterPtr c = OpenCp932();
     UErrorCode err = U_ZERO_ERROR;
-    // "windows-31j" is Microsoft's table; "cp932" would select an IBM one.
-    ConverterPtr c(ucnv_open("windows-31j", &err));
-    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
-    err = U_ZERO_ERROR;
     ucnv_setSubstChars(c.get(), "?", 1, &err);
     return c;
   }();
@@ -32,10 +37,8 @@ UConverter* Cp932Converter() {
 // instead of writing a substitute.
 UConverter* Cp932ExactConverter() {
   thread_local ConverterPtr conv = [] {
+    ConverterPtr c = OpenCp932();
     UErrorCode err = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open("windows-31j", &err));
-    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
-    err = U_ZERO_ERROR;
     ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     ucnv_setFallback(c.get(), false);
     return c;
