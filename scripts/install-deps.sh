@@ -4,7 +4,7 @@
 #   install-deps.sh windows    also the Windows cross-build and Wine to test it
 set -euo pipefail
 pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev
-  libstb-dev python3-ezdxf)
+  libstb-dev python3-ezdxf librsvg2-bin)
 windows=0
 if [ "${1:-}" = windows ]; then
   windows=1

@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "  info FILE [--json]              what a drawing holds\n"
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
+    "  render IN OUT.svg [options]     draw a drawing as an SVG picture\n"
     "  sample OUT [--force]            write a small sample drawing with temporary points\n"
     "\n"
     "FILE, IN: a JWW drawing, JWS figure, JWC drawing or JWK symbol (told by content).\n"
@@ -31,9 +32,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", jwwkit::cli::RunInfo},
-    {"strip-points", jwwkit::cli::RunStripPoints},
-    {"convert", jwwkit::cli::RunConvert},
+    {"info", jwwkit::cli::RunInfo},       {"strip-points", jwwkit::cli::RunStripPoints},
+    {"convert", jwwkit::cli::RunConvert}, {"render", jwwkit::cli::RunRender},
     {"sample", jwwkit::cli::RunSample},
 };
 
