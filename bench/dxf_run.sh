@@ -28,10 +28,12 @@ for _ in $(seq "$reps"); do
 done
 save_s=$(cut -d' ' -f1 "$work/save.txt" | median)
 size=$(head -1 "$work/save.txt" | cut -d' ' -f2)
+cpu_s=$(cut -d' ' -f3 "$work/save.txt" | median)
 copy_s=$(median <"$work/copy.txt")
-awk -v size="$size" -v save="$save_s" -v copy="$copy_s" -v reps="$reps" -v ver="$version" 'BEGIN {
+awk -v size="$size" -v cpu="$cpu_s" -v save="$save_s" -v copy="$copy_s" -v reps="$reps" -v ver="$version" 'BEGIN {
   mb = 1000000
   printf "DXF version %d, 1,000,000 entities: %.1f MB\n", ver, size / mb
   printf "median of %d runs: SaveDXF %.3f s (%.1f MB/s), cp + fsync %.3f s (%.1f MB/s), ratio %.2f\n",
          reps, save, size / mb / save, copy, size / mb / copy, (copy > 0 ? save / copy : 0)
+  printf "SaveDXF processor time %.3f s (%.1f MB/s of processor time)\n", cpu, size / mb / cpu
 }'

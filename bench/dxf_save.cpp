@@ -4,11 +4,13 @@
 // through lines, arcs, circles, ellipses, points, solids, texts, polylines of five
 // vertices and inserts of 100 block definitions, on 260 layers with the usual
 // tables. VERSION is 0 (AC1009), 1 (AC1015, default) or 2 (AC1021). Prints the
-// seconds SaveDXF took (including the flush to disk) and the file's size.
-#include <charconv>
+// seconds SaveDXF took (including the flush to disk), the file's size, and the
+// processor seconds it used.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "dxf/dxf_model.h"
@@ -90,14 +92,18 @@ int main(int argc, char** argv) {
   Fill(m, n);
   const UString out = platform::Utf8ToUtf16(argv[1]);
   const auto t0 = std::chrono::steady_clock::now();
+  const std::clock_t c0 = std::clock();
   const bool ok = m.SaveDXF(u"", out);
+  const std::clock_t c1 = std::clock();
   const auto t1 = std::chrono::steady_clock::now();
   if (!ok) {
     std::fprintf(stderr, "dxf_save: %s\n", m.LastError().detail.c_str());
     return 1;
   }
-  std::string size;
-  if (!platform::ReadWholeFile(platform::PathFromU16(out), size)) return 1;
-  std::printf("%.6f %zu\n", std::chrono::duration<double>(t1 - t0).count(), size.size());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(platform::PathFromU16(out), ec);
+  if (ec) return 1;
+  std::printf("%.6f %llu %.6f\n", std::chrono::duration<double>(t1 - t0).count(),
+              static_cast<unsigned long long>(size), double(c1 - c0) / CLOCKS_PER_SEC);
   return 0;
 }

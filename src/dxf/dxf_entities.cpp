@@ -93,21 +93,25 @@ void DxfWriter::WriteList(TDXF_EntityLists& l, int32_t f, int32_t o) {
   for (const TDXF_EntNo& e : l.No) {
     if (e.no < 0) continue;
     const size_t i = static_cast<size_t>(e.no);
+    // An order entry that points past its store is passed over.
+    auto write = [&](auto& store, auto writer) {
+      if (i < store.size()) (this->*writer)(store[i], f, o);
+    };
     switch (e.tp) {
       case kDxfLine:
-        if (i < l.Line.size()) Line(l.Line[i], f, o);
+        write(l.Line, &DxfWriter::Line);
         break;
       case kDxfCircle:
-        if (i < l.Circ.size()) Circle(l.Circ[i], f, o);
+        write(l.Circ, &DxfWriter::Circle);
         break;
       case kDxfArc:
-        if (i < l.Arc.size()) Arc(l.Arc[i], f, o);
+        write(l.Arc, &DxfWriter::Arc);
         break;
       case kDxfEllipse:
-        if (i < l.Elli.size()) Ellipse(l.Elli[i], f, o);
+        write(l.Elli, &DxfWriter::Ellipse);
         break;
       case kDxfPoint:
-        if (i < l.Ten.size()) Point(l.Ten[i], f, o);
+        write(l.Ten, &DxfWriter::Point);
         break;
       case kDxfSolid3:
         if (i < l.Sld3.size()) {
@@ -126,22 +130,23 @@ void DxfWriter::WriteList(TDXF_EntityLists& l, int32_t f, int32_t o) {
         }
         break;
       case kDxfText:
-        if (i < l.Moji.size()) Text(l.Moji[i], f, o);
+        write(l.Moji, static_cast<void (DxfWriter::*)(const TDXF_Moji&, int32_t, int32_t)>(
+                          &DxfWriter::Text));
         break;
       case kDxfImage:
-        if (i < l.Imag.size()) Image(l.Imag[i], f, o);
+        write(l.Imag, &DxfWriter::Image);
         break;
       case kDxfPolyline:
         if (i < l.PLin.size()) Polyline(l, l.PLin[i], f, o);
         break;
       case kDxfViewport:
-        if (i < l.Vport.size()) Viewport(l.Vport[i], f, o);
+        write(l.Vport, &DxfWriter::Viewport);
         break;
       case kDxfDimension:
-        if (i < l.Dim.size()) Dimension(l.Dim[i], f, o);
+        write(l.Dim, &DxfWriter::Dimension);
         break;
       case kDxfInsert:
-        if (i < l.Block.size()) Insert(l.Block[i], f, o);
+        write(l.Block, &DxfWriter::Insert);
         break;
       default:
         break;
@@ -449,11 +454,7 @@ void DxfWriter::Viewport(const TDXF_ViewPort& r, int32_t f, int32_t o) {
     g_.Str(1, "");
     g_.Int(71, 1);
     g_.Int(74, 0);
-    g_.Point(110, 0, 0, 0);
-    g_.Point(111, 1, 0, 0);
-    g_.Point(112, 0, 1, 0);
-    g_.Int(79, 0);
-    g_.Real(146, 0);
+    UcsGroups();
     return;
   }
   g_.Str(1001, "ACAD");

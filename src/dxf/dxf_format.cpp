@@ -1,5 +1,6 @@
 #include "dxf/dxf_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,16 +15,21 @@ size_t FormatReal(double v, char* buf) {
     std::memcpy(buf, "0.0", 3);
     return 3;
   }
-  // 15 significant digits, correctly rounded: [-]d.dddddddddddddde[+-]x..
+  // 15 significant digits, correctly rounded: [-]d.dddddddddddddde[+-]x.. The
+  // shortest form that reads back as v is tried first (it is much faster): when
+  // it has at most 15 digits, they are the 15-digit rounding of v, since no
+  // other 15-digit number lies as close.
   char sci[40];
-  const auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
+  auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  if (std::find(sci, res.ptr, 'e') - sci > (v < 0 ? 17 : 16))
+    res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
   const char* p = sci;
   const bool negative = *p == '-';
   if (negative) ++p;
   char digits[16];
   int nd = 0;
   digits[nd++] = *p++;
-  ++p;  // '.'
+  if (*p == '.') ++p;  // the shortest form of one digit has no point
   while (*p != 'e')
     digits[nd++] = *p++;
   ++p;

@@ -299,6 +299,13 @@ class TDXFmodel {
   bool AddLayer(const UString& na, int32_t co, int32_t lt, int32_t wd, bool dp, bool pr);
   bool AddStyle(const UString& na, const UString& f1, const UString& f2, double h, double w,
                 double a, double hl, bool fl);
+  // Layer names of the converters. DefautLayerName: by laynametyp, the layer
+  // name (1), group and layer name joined by "-" (2), or the number l + 1 of
+  // layer l (0..255, 16 a group). AdjustLayerName: s without blanks and the
+  // characters the version does not allow in names; when nothing remains, group
+  // and layer in hexadecimal ("2-A").
+  UString DefautLayerName(int32_t l, const UString& lg, const UString& ly) const;
+  UString AdjustLayerName(int32_t lg, int32_t ly, const UString& s) const;
   // Index of the new empty definition, -1 when memory runs out. A blank name
   // becomes "NONAME".
   int32_t AddBlockDef(const UString& na, int32_t id);

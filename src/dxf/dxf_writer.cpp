@@ -574,6 +574,15 @@ void DxfWriter::RecordHead(const char* type, int32_t table, const char* record_c
   g_.Str(100, record_class);
 }
 
+// The view's coordinate system (world), as viewports and the active view write it.
+void DxfWriter::UcsGroups() {
+  g_.Point(110, 0, 0, 0);
+  g_.Point(111, 1, 0, 0);
+  g_.Point(112, 0, 1, 0);
+  g_.Int(79, 0);
+  g_.Real(146, 0);
+}
+
 void DxfWriter::Tables() {
   const double g = m_.Spa == 0 ? m_.pscale : m_.deLgp[0].sc;
   int32_t table = 0;
@@ -608,11 +617,7 @@ void DxfWriter::Tables() {
   if (r2000_) {
     g_.Int(281, 0);
     g_.Int(65, 1);
-    g_.Point(110, 0, 0, 0);
-    g_.Point(111, 1, 0, 0);
-    g_.Point(112, 0, 1, 0);
-    g_.Int(79, 0);
-    g_.Real(146, 0);
+    UcsGroups();
   }
   if (r2007_) {
     g_.Str(348, "F5");

@@ -28,6 +28,7 @@ class DxfWriter {
   void TableHead(const char* name, int32_t count, int32_t* handle = nullptr);
   void RecordHead(const char* type, int32_t table, const char* record_class, int handle_code = 5);
   void DimStyle(int32_t table, bool annotative, int32_t style_table);
+  void UcsGroups();
 
   // dxf_entities.cpp: blocks and entities.
   void Blocks();

@@ -11,10 +11,6 @@
 namespace jwwkit {
 namespace {
 
-// A nesting of definitions can multiply the inserts exponentially (each level
-// inserting the next one twice); the tree stops growing at this many nodes.
-constexpr size_t kMaxTreeNodes = 2'000'000;
-
 UStringView CutSuffix(UStringView s) {
   size_t p = SfigSuffixPos(s);
   return p == UStringView::npos ? s : s.substr(0, p);
@@ -96,7 +92,7 @@ void TJwwEntities::MakeBlockTree() {
       }
     }
     if (cycle) continue;
-    for (size_t i = 0; i < nested.size() && EntBlockTree.size() < kMaxTreeNodes; ++i) {
+    for (size_t i = 0; i < nested.size() && EntBlockTree.size() < kMaxBlockTreeNodes; ++i) {
       const TEntJwwBlock& b = nested[i];
       const TEntJwwBlockTree& parent = EntBlockTree[k];
       TEntJwwBlockTree node;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "common/byte_io.h"
@@ -53,6 +55,36 @@ TEST(FormatReal, Table) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatReal(c.v), c.text) << c.v;
+}
+
+// From 1 up to 1.0E15 the text is C's "%.15g" with ".0" where it has no point:
+// short numbers (most coordinates) and long ones (results of arithmetic) alike.
+TEST(FormatReal, AgreesWithFifteenDigitRounding) {
+  std::mt19937_64 random(13);
+  for (int i = 0; i < 200000; ++i) {
+    double v;
+    switch (i % 4) {
+      case 0:  // a few decimals
+        v = static_cast<double>(random() % 100000000) / 1000;
+        break;
+      case 1:  // eighths
+        v = static_cast<double>(random() % 1000000) / 8;
+        break;
+      case 2:  // any digits
+        v = std::ldexp(static_cast<double>(random() >> 11), -52) * std::pow(10.0, random() % 15);
+        break;
+      default:  // near the fifteenth digit
+        v = std::nextafter(static_cast<double>(random() % 1000000000000000), 0.0);
+        break;
+    }
+    if (v < 1 || v >= 1.0E15) continue;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string expected = buf;
+    if (expected.find('.') == std::string::npos) expected += ".0";
+    ASSERT_EQ(FormatReal(v), expected) << i;
+    ASSERT_EQ(FormatReal(-v), "-" + expected) << i;
+  }
 }
 
 // No DXF reader reads "nan" or "inf"; the entity writers leave such records out,

@@ -1087,6 +1087,85 @@ const char kBlocks2000[] = R"(
 0|ENDSEC
 )";
 
+// A LAYOUT object: its plot settings and layout part, with the values that
+// differ from layout to layout.
+std::string LayoutGroups(const char* handle, const char* name, const char* flags, const char* type,
+                         const char* tab, const char* record) {
+  return Fill(Groups(R"(
+0|LAYOUT
+5|{HANDLE}
+102|{ACAD_REACTORS
+330|28
+102|}
+330|28
+100|AcDbPlotSettings
+1|
+2|none_device
+4|
+6|
+40|0.0
+41|0.0
+42|0.0
+43|0.0
+44|{W}
+45|{H}
+46|0.0
+47|0.0
+48|0.0
+49|0.0
+140|0.0
+141|0.0
+142|1.0
+143|1.0
+70|{FLAGS}
+72|     1
+73|     0
+74|{TYPE}
+7|
+75|    16
+147|1.0
+148|0.0
+149|0.0
+100|AcDbLayout
+1|{NAME}
+70|     1
+71|{TAB}
+10|0.0
+20|0.0
+11|297.0
+21|210.0
+12|0.0
+22|0.0
+32|0.0
+14|0.0
+24|0.0
+34|0.0
+15|10.0
+25|10.0
+35|0.0
+146|0.0
+13|0.0
+23|0.0
+33|0.0
+16|1.0
+26|0.0
+36|0.0
+17|0.0
+27|1.0
+37|0.0
+76|     0
+330|{RECORD}
+)"),
+              {{"HANDLE", handle},
+               {"NAME", name},
+               {"FLAGS", flags},
+               {"TYPE", type},
+               {"TAB", tab},
+               {"RECORD", record},
+               {"W", "297.0"},
+               {"H", "210.0"}});
+}
+
 const char kObjects2000[] = R"(
 0|SECTION
 2|OBJECTS
@@ -1151,196 +1230,7 @@ const char kObjects2000[] = R"(
 330|29
 102|}
 330|29
-0|LAYOUT
-5|2
-102|{ACAD_REACTORS
-330|28
-102|}
-330|28
-100|AcDbPlotSettings
-1|
-2|none_device
-4|
-6|
-40|0.0
-41|0.0
-42|0.0
-43|0.0
-44|297.0
-45|210.0
-46|0.0
-47|0.0
-48|0.0
-49|0.0
-140|0.0
-141|0.0
-142|1.0
-143|1.0
-70| 11952
-72|     1
-73|     0
-74|     0
-7|
-75|    16
-147|1.0
-148|0.0
-149|0.0
-100|AcDbLayout
-1|Model
-70|     1
-71|     0
-10|0.0
-20|0.0
-11|297.0
-21|210.0
-12|0.0
-22|0.0
-32|0.0
-14|0.0
-24|0.0
-34|0.0
-15|10.0
-25|10.0
-35|0.0
-146|0.0
-13|0.0
-23|0.0
-33|0.0
-16|1.0
-26|0.0
-36|0.0
-17|0.0
-27|1.0
-37|0.0
-76|     0
-330|1D
-0|LAYOUT
-5|3
-102|{ACAD_REACTORS
-330|28
-102|}
-330|28
-100|AcDbPlotSettings
-1|
-2|none_device
-4|
-6|
-40|0.0
-41|0.0
-42|0.0
-43|0.0
-44|297.0
-45|210.0
-46|0.0
-47|0.0
-48|0.0
-49|0.0
-140|0.0
-141|0.0
-142|1.0
-143|1.0
-70|   688
-72|     1
-73|     0
-74|     5
-7|
-75|    16
-147|1.0
-148|0.0
-149|0.0
-100|AcDbLayout
-1|{LAYOUT}1
-70|     1
-71|     1
-10|0.0
-20|0.0
-11|297.0
-21|210.0
-12|0.0
-22|0.0
-32|0.0
-14|0.0
-24|0.0
-34|0.0
-15|10.0
-25|10.0
-35|0.0
-146|0.0
-13|0.0
-23|0.0
-33|0.0
-16|1.0
-26|0.0
-36|0.0
-17|0.0
-27|1.0
-37|0.0
-76|     0
-330|1E
-0|LAYOUT
-5|4
-102|{ACAD_REACTORS
-330|28
-102|}
-330|28
-100|AcDbPlotSettings
-1|
-2|none_device
-4|
-6|
-40|0.0
-41|0.0
-42|0.0
-43|0.0
-44|297.0
-45|210.0
-46|0.0
-47|0.0
-48|0.0
-49|0.0
-140|0.0
-141|0.0
-142|1.0
-143|1.0
-70|   688
-72|     1
-73|     0
-74|     5
-7|
-75|    16
-147|1.0
-148|0.0
-149|0.0
-100|AcDbLayout
-1|{LAYOUT}2
-70|     1
-71|     2
-10|0.0
-20|0.0
-11|297.0
-21|210.0
-12|0.0
-22|0.0
-32|0.0
-14|0.0
-24|0.0
-34|0.0
-15|10.0
-25|10.0
-35|0.0
-146|0.0
-13|0.0
-23|0.0
-33|0.0
-16|1.0
-26|0.0
-36|0.0
-17|0.0
-27|1.0
-37|0.0
-76|     0
-330|1F
-0|ENDSEC
+{LAYOUTS}0|ENDSEC
 )";
 
 const char kOneOfEachAC1009[] = R"(
@@ -2872,7 +2762,12 @@ TEST(DxfWriterSections, EmptyModel) {
       // "レイアウト" in the version's encoding.
       const char* layout = r2007 ? "\xE3\x83\xAC\xE3\x82\xA4\xE3\x82\xA2\xE3\x82\xA6\xE3\x83\x88"
                                  : "\x83\x8C\x83\x43\x83\x41\x83\x45\x83\x67";
-      EXPECT_EQ(SectionOf(out, "OBJECTS"), Fill(Groups(kObjects2000), {{"LAYOUT", layout}}));
+      const std::string layouts =
+          LayoutGroups("2", "Model", " 11952", "     0", "     0", "1D") +
+          LayoutGroups("3", "{LAYOUT}1", "   688", "     5", "     1", "1E") +
+          LayoutGroups("4", "{LAYOUT}2", "   688", "     5", "     2", "1F");
+      EXPECT_EQ(SectionOf(out, "OBJECTS"),
+                Fill(Fill(Groups(kObjects2000), {{"LAYOUTS", layouts}}), {{"LAYOUT", layout}}));
     }
     EXPECT_EQ(SectionOf(out, "ENTITIES"), "0|SECTION\n2|ENTITIES\n0|ENDSEC\n");
     files.push_back(dir / (std::string(VersionName(v)) + ".dxf"));

@@ -1,9 +1,12 @@
 // Failed writes: the result is false, no output file appears (not even in
 // part), nothing is left beside it, and an earlier file of that name survives.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "dxf/dxf_model.h"
 #include "formats/jwc_data.h"
@@ -33,14 +36,15 @@ TJwwData LargeDrawing() {
   return d;
 }
 
+#ifndef _WIN32
 // Files may grow to `limit` bytes while alive (the disk is "full" beyond it).
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t limit) {
+  explicit FileSizeLimit(uint64_t limit) {
     getrlimit(RLIMIT_FSIZE, &saved_);
     old_handler_ = signal(SIGXFSZ, SIG_IGN);
     rlimit r = saved_;
-    r.rlim_cur = limit;
+    r.rlim_cur = static_cast<rlim_t>(limit);
     setrlimit(RLIMIT_FSIZE, &r);
   }
   ~FileSizeLimit() {
@@ -52,12 +56,20 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t old_handler_;
 };
+#else
+// No file-size limit on Windows: the tests that need one skip.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t) {}
+};
+#endif
 
 size_t FilesIn(const fs::path& dir) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 TEST(WriteFaults, DiskFullLeavesNoFileAndKeepsTheOldOne) {
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
   test::TempDir dir;
   TJwwData d = LargeDrawing();
   const UString out = platform::PathToU16(dir / "out.jww");
@@ -128,7 +140,10 @@ TEST(WriteFaults, UnwritablePlaces) {
 }
 
 TEST(WriteFaults, ReadOnlyFolder) {
+  JWWKIT_POSIX_ONLY("Windows ignores the read-only mark of a folder");
+#ifndef _WIN32
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+#endif
   test::TempDir dir;
   fs::create_directory(dir / "ro");
   fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
@@ -139,6 +154,7 @@ TEST(WriteFaults, ReadOnlyFolder) {
 }
 
 TEST(WriteFaults, JwcDiskFull) {
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
   test::TempDir dir;
   TJwcData d;
   d.DataDefaultSet();

@@ -517,7 +517,8 @@ TEST_F(ImageSection, WriterCollectsReferencedReadableImages) {
   test::WriteFile(folder_ / "d.bmp.gz", "DD");   // referenced from an unwritten definition
   fs::create_directories(folder_ / "e.png.gz");  // cannot be read as a file
   test::WriteFile(dir_ / "f.png.gz", "FF");      // outside the folder
-  fs::create_symlink(folder_ / "nowhere", folder_ / "g.png.gz");
+  // A link to nothing; where links cannot be made the file is simply missing.
+  test::MakeSymlink(folder_ / "nowhere", folder_ / "g.png.gz");
   TJwwData d;
   d.DataDefaultSet();
   d.Enthd.jwVer = 700;
