@@ -19,6 +19,14 @@ constexpr double kSlant = 0.2679491924311227;
 constexpr double kDescent = 0.12;
 // Markers are drawn at this size in millimetres, times their own scale.
 constexpr double kMarkerUnit = 1.25;
+// Pens thinner than this share of the view would vanish when the picture is
+// shown whole; they are drawn this thick.
+constexpr double kMinPenOfView = 1.0 / 4000;
+// Dashes and gaps shorter than this share of the view are lengthened, and
+// elements this many times longer than the view are drawn solid: no element
+// carries more than about a hundred thousand dashes.
+constexpr double kMinDashOfView = 1.0 / 20000;
+constexpr double kMaxDashedOfView = 4;
 
 bool Near(double a, double b) {
   return std::fabs(a - b) <= 1e-12;
@@ -27,15 +35,22 @@ bool Near(double a, double b) {
 }  // namespace
 
 Painter::Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-                 double min_width)
-    : cv_(cv), ga_(ga), o_(o), st_(st), min_width_(min_width), codes_(o.text_codes) {
+                 double view_size)
+    : cv_(cv),
+      ga_(ga),
+      o_(o),
+      st_(st),
+      view_size_(view_size),
+      min_width_(view_size * kMinPenOfView),
+      codes_(o.text_codes) {
   // Pieces of formatted texts come back with pen numbers, which the table maps.
   for (int32_t i = 0; i < 9; ++i)
     codes_.col[static_cast<size_t>(i)] = i + 1;
   std::array<double, kLtypeMaxSeg> pat{};
   for (int32_t n = 0; n < TgraAttribute::jwvTypN; ++n) {
     const int32_t seg = ga.GetAttrTyppat_(n, pat);
-    dash_[static_cast<size_t>(n)] = MakeSvgDash(pat.data(), seg, 0.02);
+    dash_[static_cast<size_t>(n)] =
+        MakeSvgDash(pat.data(), seg, std::max(0.02, view_size * kMinDashOfView));
   }
 }
 
@@ -56,8 +71,9 @@ double Painter::PenWidth(int32_t color) const {
   return std::isfinite(w) ? std::max(w, min_width_) : min_width_;
 }
 
-int32_t Painter::Stroke(int32_t color, int32_t ltype) {
-  const int32_t slot = TgraAttribute::LtypeSlot(ltype);
+int32_t Painter::Stroke(int32_t color, int32_t ltype, double length) {
+  const int32_t slot =
+      length <= kMaxDashedOfView * view_size_ ? TgraAttribute::LtypeSlot(ltype) : -1;
   const SvgDash* dash = slot < 0 ? nullptr : &dash_[static_cast<size_t>(slot)];
   return cv_.StrokeClass(PenColor(color), PenWidth(color), slot, dash);
 }
@@ -70,7 +86,8 @@ void Painter::Counted(bool written) {
 void Painter::Line(const Affine& m, int32_t color, int32_t ltype, double x1, double y1, double x2,
                    double y2) {
   if (SamePoint12(x1, y1, x2, y2)) return;
-  const int32_t cls = Stroke(color, ltype);
+  const int32_t cls =
+      Stroke(color, ltype, PointDist(m.X(x1, y1), m.Y(x1, y1), m.X(x2, y2), m.Y(x2, y2)));
   cv_.SetTransform(m);
   cv_.BeginPath();
   cv_.MoveTo(x1, y1);
@@ -81,7 +98,7 @@ void Painter::Line(const Affine& m, int32_t color, int32_t ltype, double x1, dou
 void Painter::Arc(const Affine& m, int32_t color, int32_t ltype, double cx, double cy, double r,
                   double k, double tilt, double t0, double sweep) {
   if (r == 0 || sweep == 0) return;
-  const int32_t cls = Stroke(color, ltype);
+  const int32_t cls = Stroke(color, ltype, std::fabs(r * sweep) * m.Scale());
   cv_.SetTransform(m);
   cv_.BeginPath();
   cv_.Ellipse(cx, cy, r, k, tilt, t0, sweep, true);

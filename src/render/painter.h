@@ -37,8 +37,10 @@ struct SvgImage {
 
 class Painter {
  public:
+  // view_size: the larger side of the view (mm), which sets the thinnest pen
+  // and the finest dash drawn.
   Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-          double min_width);
+          double view_size);
 
   // Layer index group * 16 + layer: not drawn when hidden.
   bool Visible(int32_t layer) const { return ga_.GetAttrLayerState(layer) != 3; }
@@ -76,7 +78,9 @@ class Painter {
   static int64_t TextWeight(size_t length) { return 1 + static_cast<int64_t>(length / 16); }
 
  private:
-  int32_t Stroke(int32_t color, int32_t ltype);
+  // length: the element's length on paper; dashes along one much longer than
+  // the view would be more than a viewer can draw, so it is drawn solid.
+  int32_t Stroke(int32_t color, int32_t ltype, double length);
   void Counted(bool written);
   void PlainText(const Affine& m, const TextRun& t);
 
@@ -84,6 +88,7 @@ class Painter {
   const TgraAttribute& ga_;
   const SvgOptions& o_;
   SvgStats& st_;
+  double view_size_;
   double min_width_;
   TDXF_Moji_Exp_Info codes_;
   std::array<SvgDash, TgraAttribute::jwvTypN> dash_;
