@@ -154,23 +154,55 @@ TEST_F(RenderRaster, VerticalTextStandsInItsColumn) {
   EXPECT_EQ(r.InkIn(20, 58, 60, 50), 0) << "below the horizontal text's base line";
 }
 
+TEST_F(RenderRaster, DimensionsDrawTheirLineTextAndSxfExtensionLines) {
+  TJwwData d;
+  NewA4(d);
+  AddDimension(d, -100, 50, -20, 50, u"80", false);
+  AddDimension(d, 20, -50, 100, -50, u"80", true);
+  Finish(d);
+  const Raster r = RasterOf(Draw(d));
+  ExpectProbes(r, {
+                      {"dimension line", -90, 50, true},
+                      {"extension line of a plain dimension", -100, 44, false},
+                      {"SXF dimension line", 30, -50, true},
+                      {"SXF extension line, first", 20, -56, true},
+                      {"SXF extension line, second", 100, -56, true},
+                      {"beside the SXF extension line", 23, -56, false},
+                  });
+  EXPECT_GT(r.InkIn(-62.5, 51, -57.5, 56), 20) << "the plain dimension's text";
+  EXPECT_GT(r.InkIn(57.5, -49, 62.5, -44), 20) << "the SXF dimension's text";
+  EXPECT_EQ(r.InkIn(-70, 51.5, -64, 56), 0) << "beside the text";
+}
+
 TEST_F(RenderRaster, HiddenLayersAndTemporaryPointsAreLeftOut) {
   TJwwData d;
   NewA4(d);
-  d.EntLay[3].aanLay = 0;  // layer 3 of group 0 hidden
+  d.EntLay[3].aanLay = 0;   // layer 3 of group 0 hidden
+  d.EntLgrp[1].anGLay = 0;  // group 1 hidden
   AddLine(d, -50, 10, 50, 10, Pen(2, 1, 3));
   AddLine(d, -50, 20, 50, 20, Pen(2, 1, 4));
+  AddLine(d, -50, 30, 50, 30, Pen(2, 1, 4, 1));
   AddPoint(d, 0, -20, true);
   AddPoint(d, 20, -20, false);
   AddPoint(d, 40, -20, false, 2);  // a square marker, 2.5 mm across
+  // A block goes with its insert's layer, not with its members' layers.
+  const int def = AddDefinition(d, 1);
+  AddLine(d.EntBlockDef[def], 0, 0, 20, 0, Pen(2, 1, 3));
+  AddInsert(d, Insert(1, -100, 60, 1, 1, 0));
+  TEntJwwBlock hidden = Insert(1, -100, 70, 1, 1, 0);
+  hidden.att = Pen(2, 1, 3);
+  AddInsert(d, hidden);
   Finish(d);
   const Raster plain = RasterOf(Draw(d));
   ExpectProbes(plain, {
                           {"hidden layer", 0, 10, false},
                           {"visible layer", 0, 20, true},
+                          {"hidden group", 0, 30, false},
                           {"temporary point", 0, -20, false},
                           {"point", 20, -20, true},
                           {"square marker corner", 41, -19, true},
+                          {"insert on a shown layer", -90, 60, true},
+                          {"insert on a hidden layer", -90, 70, false},
                       });
   SvgOptions o;
   o.temp_points = true;
