@@ -35,12 +35,13 @@ bool Near(double a, double b) {
 }  // namespace
 
 Painter::Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-                 double view_size)
+                 double view_size, double pen_scale)
     : cv_(cv),
       ga_(ga),
       o_(o),
       st_(st),
       view_size_(view_size),
+      pen_scale_(std::isfinite(pen_scale) && pen_scale > 0 ? std::min(pen_scale, 1.0) : 1.0),
       min_width_(view_size * kMinPenOfView),
       codes_(o.text_codes) {
   // Pieces of formatted texts come back with pen numbers, which the table maps.
@@ -48,9 +49,11 @@ Painter::Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, Sv
     codes_.col[static_cast<size_t>(i)] = i + 1;
   std::array<double, kLtypeMaxSeg> pat{};
   for (int32_t n = 0; n < TgraAttribute::jwvTypN; ++n) {
-    const int32_t seg = ga.GetAttrTyppat_(n, pat);
+    const int32_t seg = std::clamp(ga.GetAttrTyppat_(n, pat), 0, kLtypeMaxSeg);
+    for (int32_t i = 0; i < seg; ++i)
+      pat[static_cast<size_t>(i)] *= pen_scale_;
     dash_[static_cast<size_t>(n)] =
-        MakeSvgDash(pat.data(), seg, std::max(0.02, view_size * kMinDashOfView));
+        MakeSvgDash(pat.data(), seg, std::max(0.02 * pen_scale_, view_size * kMinDashOfView));
   }
 }
 
@@ -67,7 +70,7 @@ uint32_t Painter::PenColor(int32_t color) const {
 }
 
 double Painter::PenWidth(int32_t color) const {
-  const double w = ga_.GetAttrColwid(color);
+  const double w = ga_.GetAttrColwid(color) * pen_scale_;
   return std::isfinite(w) ? std::max(w, min_width_) : min_width_;
 }
 
@@ -116,7 +119,7 @@ void Painter::Marker(const Affine& m, int32_t color, double x, double y, int32_t
   const double width = PenWidth(color);
   if (temporary || code == 0 || code < -7 || code > 11 || code == -3) {
     // A dot of the pen's point radius, drawn as the pen draws it.
-    double r = ga_.GetAttrColten(color) + width / 2;
+    double r = ga_.GetAttrColten(color) * pen_scale_ + width / 2;
     if (!(r > 0) || !std::isfinite(r)) r = width;
     cv_.SetTransform({r, 0, 0, r, px, py});
     cv_.BeginPath();
@@ -129,7 +132,7 @@ void Painter::Marker(const Affine& m, int32_t color, double x, double y, int32_t
   if (!std::isfinite(scale) || std::fabs(scale) < 1e-14) scale = 1;
   if (!std::isfinite(angle)) angle = 0;
   const double a = angle + std::atan2(m.b, m.a);
-  const double s = kMarkerUnit * scale, c = std::cos(a) * s, n = std::sin(a) * s;
+  const double s = kMarkerUnit * scale * pen_scale_, c = std::cos(a) * s, n = std::sin(a) * s;
   cv_.SetTransform({c, n, -n, c, px, py});
   const int32_t stroke = cv_.StrokeClass(argb, width, -1, nullptr);
   const int32_t fill = cv_.FillClass(argb);

@@ -38,9 +38,12 @@ struct SvgImage {
 class Painter {
  public:
   // view_size: the larger side of the view (mm), which sets the thinnest pen
-  // and the finest dash drawn.
+  // and the finest dash drawn. pen_scale: view millimetres per millimetre of
+  // the shown picture; pens, dashes and markers keep their size on the
+  // picture, as a zoomed screen shows them, so an enlarged small figure is
+  // not drawn with pens wider than its details.
   Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-          double view_size);
+          double view_size, double pen_scale = 1);
 
   // Layer index group * 16 + layer: not drawn when hidden.
   bool Visible(int32_t layer) const { return ga_.GetAttrLayerState(layer) != 3; }
@@ -56,7 +59,7 @@ class Painter {
            double tilt, double t0, double sweep);
   // A point: code 0 a dot of the colour's point radius, other codes the
   // marker of that code, `angle` (radians) and `scale`; a temporary point a
-  // ring. Markers keep their size on paper whatever m scales.
+  // ring. Markers keep their size on the picture whatever m scales.
   void Marker(const Affine& m, int32_t color, double x, double y, int32_t code, double angle,
               double scale, bool temporary);
   // A filled polygon of n points (xy pairs).
@@ -89,6 +92,7 @@ class Painter {
   const SvgOptions& o_;
   SvgStats& st_;
   double view_size_;
+  double pen_scale_;
   double min_width_;
   TDXF_Moji_Exp_Info codes_;
   std::array<SvgDash, TgraAttribute::jwvTypN> dash_;

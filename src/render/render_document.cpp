@@ -50,7 +50,7 @@ SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgO
   std::vector<std::string> chunks;
   SvgCanvas cv(body, decimals, kCoordinateLimit);
   cv.SpillInto(&chunks);
-  Painter painter(cv, ga, o, st, size);
+  Painter painter(cv, ga, o, st, size, view.width / view.shown_width);
   draw(painter, st);
 
   std::string out;

@@ -210,6 +210,38 @@ TEST_F(RenderRaster, HiddenLayersAndTemporaryPointsAreLeftOut) {
   EXPECT_GT(with_temp.InkIn(-1.5, -18.5, 1.5, -21.5), 0) << "temporary point with --temp-points";
 }
 
+TEST_F(RenderRaster, AnEnlargedSmallFigureKeepsItsPensThin) {
+  TJwwData d;
+  NewA4(d);
+  // Two lines half a millimetre apart, drawn with 1 mm pens: on paper they
+  // merge; the picture of their extents is enlarged about a hundred times,
+  // and the pens stay 1 mm wide on it.
+  AddLine(d, 0, 0, 2, 0);
+  AddLine(d, 0, 0.5, 2, 0.5, Pen(2, 2));
+  Finish(d);
+  SvgOptions o;
+  o.extents = true;
+  const Picture p = Draw(d, o);
+  EXPECT_GT(p.stats.width, 2);
+  EXPECT_LT(p.stats.width, 2.5);
+  const Raster r = RasterOf(p);
+  ExpectProbes(r, {
+                      {"first line", 1, 0, true},
+                      {"second line, a dash", 0.01, 0.5, true},
+                      {"between the lines", 1, 0.25, false},
+                      {"just below the first line", 1, -0.04, false},
+                  });
+  // Its 5 mm dashes stay 5 mm on the picture too: more than one across 2 mm.
+  int dashes = 0;
+  bool ink = false;
+  for (double x = 0; x <= 2; x += 0.005) {
+    const bool now = r.At(x, 0.5).Ink();
+    dashes += now && !ink;
+    ink = now;
+  }
+  EXPECT_GT(dashes, 1);
+}
+
 TEST_F(RenderRaster, BlackBackgroundKeepsBlackPensVisible) {
   TJwwData d;
   NewA4(d);
