@@ -219,7 +219,12 @@ void WriteMoji(ByteWriter& out, const TEntJwcMoji2& e, double unit, uint16_t w16
 
 UString TextAt(std::string_view area, int64_t pos) {
   if (pos < 0 || static_cast<uint64_t>(pos) >= area.size()) return {};
-  return StripControl(AnsiBytesToStr(area.substr(static_cast<size_t>(pos))));
+  // Cut at the zero byte before decoding: decoding the rest of the area for
+  // every text made reading a symbol quadratic in its texts. A zero byte always
+  // decodes to U+0000 at its own place, so the text is the same.
+  std::string_view text = area.substr(static_cast<size_t>(pos));
+  text = text.substr(0, text.find('\0'));
+  return StripControl(AnsiBytesToStr(text));
 }
 
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {
