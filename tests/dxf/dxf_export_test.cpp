@@ -19,6 +19,7 @@
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
 #include "formats/jws_data.h"
+#include "jww/entity_list.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -572,7 +573,7 @@ TEST(DxfExport, FiguresAndOlderFormats) {
 std::map<std::string, int> ExpectedKinds(const TJwwEntities& d) {
   std::map<std::string, int> n;
   for (const TEntJwwNo& e : d.EntNo) {
-    if (!IsLiveEntry(e, d)) continue;
+    if (!ListOf(d).IsLive(e)) continue;
     const size_t i = static_cast<size_t>(e.EntNo);
     switch (e.EntType) {
       case kEntLine: {
