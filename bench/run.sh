@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times projectsub removing every point from a large drawing against cp of the
 # same file, and measures projectsub's peak resident memory against the file size.
+# Then times reading a JWK of 80,000 and 100,000 texts and building a drawing of
+# 1,000,000 lines (bench/lists_bench.cpp), which must grow linearly.
 #   bash bench/run.sh [REPETITIONS]      (default 5; medians are reported)
 # Goal: at most 2x the time of cp, peak RSS at most 1.5x the file size + 32 MiB.
 set -euo pipefail
@@ -8,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-5}
 cd "$root"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJWWKIT_BENCH=ON -DJWWKIT_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target projectsub make_large_drawing >/dev/null
+cmake --build build-bench -j "$(nproc)" --target projectsub make_large_drawing lists_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,3 +50,10 @@ awk -v size="$size" -v out="$out_size" -v cp="$cp_s" -v ps="$ps_s" -v rss="$rss_
   limit = 1.5 * size + 32 * mib
   printf "projectsub peak RSS: %.1f MiB = %.2f x file size (goal <= 1.5 x file + 32 MiB = %.1f MiB)\n", rss * 1024 / mib, rss * 1024 / size, limit / mib
 }'
+
+# Medians of the list benchmarks, one line each.
+build-bench/bench/lists_bench --benchmark_repetitions="$reps" --benchmark_format=csv 2>/dev/null |
+  awk -F, '$1 ~ /_median"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    printf "median of %d runs: %s %.1f ms (CPU %.1f ms)\n", reps, name, $3, $4
+  }' reps="$reps"
