@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/shared_values.h"
 #include "driver/ref_list.h"
+#include "driver/shared_values.h"
 #include "platform/file_system.h"
 #include "support.h"
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build, then the ASan + UBSan build.
+# Builds and runs every test: the plain build, the ASan + UBSan build, then the
+# Windows build under Wine (which also compares its programs with the plain
+# build's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,4 +22,6 @@ echo "== plain build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== sanitizer build (ASan + UBSan)"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+echo "== Windows build (MinGW-w64, 32-bit) under Wine"
+JWWKIT_HOST_BUILD="$root/build" bash scripts/build-windows.sh build-windows || status=1
 exit $status

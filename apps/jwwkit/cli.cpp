@@ -111,21 +111,22 @@ const char* DocumentKindDescription(DocumentKind kind) {
   return "unknown file";
 }
 
-bool DetectDocumentKind(const fs::path& path, DocumentKind& kind, std::string& why) {
+bool DetectDocumentKind(const std::string& file, DocumentKind& kind, std::string& why) {
   kind = DocumentKind::kUnknown;
+  const fs::path path = platform::PathFromUtf8(file);
   if (platform::IsDirectory(path)) {
     why = "is a folder";
     return false;
   }
-  platform::InputFile file;
-  if (!platform::IsFile(path) || !file.Open(path)) {
+  platform::InputFile in;
+  if (!platform::IsFile(path) || !in.Open(path)) {
     why = platform::IsFile(path) ? "cannot open the file" : "no such file";
     return false;
   }
   char head[8] = {};
   size_t got = 0;
   while (got < sizeof head) {
-    ptrdiff_t n = file.Read(head + got, sizeof head - got);
+    ptrdiff_t n = in.Read(head + got, sizeof head - got);
     if (n < 0) {
       why = "cannot read the file";
       return false;
@@ -152,7 +153,7 @@ bool DetectDocumentKind(const fs::path& path, DocumentKind& kind, std::string& w
 }
 
 UString ArgPath(const std::string& arg) {
-  return platform::PathToU16(fs::path(arg));
+  return platform::PathToU16(platform::PathFromUtf8(arg));
 }
 
 bool ParseEncoding(const std::string& text, int32_t& cb2) {
@@ -168,7 +169,7 @@ bool ParseEncoding(const std::string& text, int32_t& cb2) {
 }
 
 int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force) {
-  const fs::path in_path(in), out_path(out);
+  const fs::path in_path = platform::PathFromUtf8(in), out_path = platform::PathFromUtf8(out);
   if (!platform::IsFile(in_path))
     return FileError(in, platform::IsDirectory(in_path) ? "is a folder" : "no such file");
   if (platform::SameFile(in_path, out_path))

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/types.h"
-#include "driver/conversion.h"
+#include "formats/conversion.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit::cli {
@@ -59,9 +59,9 @@ const char* DocumentKindDescription(DocumentKind kind);
 inline bool IsFixedFormat(DocumentKind kind) {
   return kind == DocumentKind::kJwc || kind == DocumentKind::kJwk;
 }
-// Looks at the start of the file; false (with the reason) when it cannot be
-// read or holds none of the four kinds.
-bool DetectDocumentKind(const fs::path& path, DocumentKind& kind, std::string& why);
+// Looks at the start of `file` (a name as given, UTF-8); false (with the
+// reason) when it cannot be read or holds none of the four kinds.
+bool DetectDocumentKind(const std::string& file, DocumentKind& kind, std::string& why);
 
 // Path from a command-line argument (UTF-8 here) as the library's text.
 UString ArgPath(const std::string& arg);

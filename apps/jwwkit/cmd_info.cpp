@@ -7,7 +7,6 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "common/shared_values.h"
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
 #include "formats/jws_data.h"
@@ -82,14 +81,8 @@ void CountEntities(const TJwwEntities& d, Info& info) {
   }
 }
 
-Extents SharedExtents() {
-  const SharedValues& sv = Shared();
-  return {sv.ZahyoMinX, sv.ZahyoMinY, sv.ZahyoMaxX, sv.ZahyoMaxY};
-}
-
-void ClearSharedExtents() {
-  SharedValues& sv = Shared();
-  sv.ZahyoMinX = sv.ZahyoMinY = sv.ZahyoMaxX = sv.ZahyoMaxY = 0;
+Extents ExtentsOf(const ZahyoBox& b) {
+  return {b.MinX, b.MinY, b.MaxX, b.MaxY};
 }
 
 std::optional<Info> ReadJww(const std::string& file) {
@@ -127,8 +120,7 @@ std::optional<Info> ReadJws(const std::string& file) {
   info.utf16 = d.MojiEncode;
   CountEntities(d, info);
   // Seeded with the base point, so a figure always has extents.
-  d.GetMinMaxZahyo();
-  info.extents = SharedExtents();
+  info.extents = ExtentsOf(d.GetMinMaxZahyo(kPreviewZahyo));
   d.GetFontNames();
   info.fonts = d.FontNames;
   return info;
@@ -153,11 +145,8 @@ std::optional<Info> ReadJwc(const std::string& file) {
   CountFixed(d, info);
   info.extra_points = std::max(d.Enthd.vtenCount, 0);
   // The walk seeds with the first entity; an empty drawing has no extents.
-  if (d.lineN + d.arcN + d.mojiN + d.tenN > 0 || d.Enthd.vtenCount > 0) {
-    ClearSharedExtents();
-    d.GetMinMaxZahyo();
-    info.extents = SharedExtents();
-  }
+  if (d.lineN + d.arcN + d.mojiN + d.tenN > 0 || d.Enthd.vtenCount > 0)
+    info.extents = ExtentsOf(d.GetMinMaxZahyo());
   double px = 0, py = 0;
   d.GetPaperSize(px, py);
   info.paper = std::make_pair(px, py);
@@ -173,8 +162,7 @@ std::optional<Info> ReadJwk(const std::string& file) {
   Info info;
   CountFixed(d, info);
   // Seeded with the symbol's origin, so a symbol always has extents.
-  d.GetMinMaxZahyo();
-  info.extents = SharedExtents();
+  info.extents = ExtentsOf(d.GetMinMaxZahyo(kPreviewZahyo));
   return info;
 }
 

@@ -10,6 +10,8 @@ int RunInfo(int argc, char** argv, int first);
 int RunStripPoints(int argc, char** argv, int first);
 // Reads and writes again, in another version or text form.
 int RunConvert(int argc, char** argv, int first);
+// Draws a document as an SVG picture.
+int RunRender(int argc, char** argv, int first);
 // Writes the built-in sample drawing.
 int RunSample(int argc, char** argv, int first);
 

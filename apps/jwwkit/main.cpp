@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli.h"
 #include "commands.h"
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "  info FILE [--json]              what a drawing holds\n"
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
+    "  render IN OUT.svg [options]     draw a drawing as an SVG picture\n"
     "  sample OUT [--force]            write a small sample drawing with temporary points\n"
     "\n"
     "FILE, IN: a JWW drawing, JWS figure, JWC drawing or JWK symbol (told by content).\n"
@@ -30,9 +32,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", jwwkit::cli::RunInfo},
-    {"strip-points", jwwkit::cli::RunStripPoints},
-    {"convert", jwwkit::cli::RunConvert},
+    {"info", jwwkit::cli::RunInfo},       {"strip-points", jwwkit::cli::RunStripPoints},
+    {"convert", jwwkit::cli::RunConvert}, {"render", jwwkit::cli::RunRender},
     {"sample", jwwkit::cli::RunSample},
 };
 
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
   // A full disk or a file-size limit makes a write fail (and clean up) instead
   // of ending the program halfway.
   jwwkit::platform::FailWritesPastFileSizeLimit();
+  jwwkit::platform::UseBinaryStandardStreams();
+  // The arguments in UTF-8 whatever the system's own encoding of them.
+  std::vector<std::string> args = jwwkit::platform::ProgramArguments(argc, argv);
+  std::vector<char*> arg_ptrs;
+  for (std::string& a : args)
+    arg_ptrs.push_back(a.data());
+  arg_ptrs.push_back(nullptr);
+  argc = static_cast<int>(args.size());
+  argv = arg_ptrs.data();
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

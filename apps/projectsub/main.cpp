@@ -1,8 +1,5 @@
 // The launcher-facing program: four arguments in, an output drawing or none out.
 // It prints nothing and always exits 0; the launcher looks only at the output file.
-#include <string>
-#include <vector>
-
 #include "driver/projectsub_run.h"
 #include "platform/process.h"
 
@@ -10,8 +7,7 @@ int main(int argc, char** argv) {
   // A file-size limit reached while writing must leave no partial file behind.
   jwwkit::platform::FailWritesPastFileSizeLimit();
   try {
-    std::vector<std::string> args(argv, argv + argc);
-    jwwkit::RunProjectsub(args);
+    jwwkit::RunProjectsub(jwwkit::platform::ProgramArguments(argc, argv));
   } catch (...) {
     // Out of memory before the run began: still a silent, normal end.
   }

@@ -65,22 +65,7 @@ constexpr DefaultColor kDefaultColors[] = {
 constexpr double kDefaultWidths[9] = {0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.01};
 constexpr double kDefaultTenR[9] = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5, 0.2};
 
-std::unique_ptr<TgraAttribute> g_gra_att;
-
 }  // namespace
-
-TgraAttribute* GraAtt = nullptr;
-
-TgraAttribute* CreateGraAtt() {
-  g_gra_att = std::make_unique<TgraAttribute>();
-  GraAtt = g_gra_att.get();
-  return GraAtt;
-}
-
-void FreeGraAtt() {
-  GraAtt = nullptr;
-  g_gra_att.reset();
-}
 
 double LayerScaleOfGroup(double group_scale) {
   if (group_scale == 0.0 || !std::isfinite(group_scale)) return 1.0;

@@ -175,11 +175,4 @@ class TgraAttribute {
 // 1.0 when that is not a finite positive number, e.g. for a group scale of 0.
 double LayerScaleOfGroup(double group_scale);
 
-// The program's one attribute table: null until CreateGraAtt, which replaces
-// any earlier table with a fresh one holding the defaults; FreeGraAtt releases
-// it and sets GraAtt back to null.
-extern TgraAttribute* GraAtt;
-TgraAttribute* CreateGraAtt();
-void FreeGraAtt();
-
 }  // namespace jwwkit

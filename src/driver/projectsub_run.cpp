@@ -1,12 +1,11 @@
 #include "driver/projectsub_run.h"
 
+#include "attributes/drawing_attributes.h"
 #include "attributes/gra_attribute.h"
 #include "common/func.h"
-#include "common/shared_values.h"
-#include "driver/conversion.h"
-#include "driver/drawing_attributes.h"
 #include "driver/ref_list.h"
-#include "formats/jwc_types.h"
+#include "driver/shared_values.h"
+#include "formats/conversion.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -68,6 +67,8 @@ void ProjectsubDriver::SettingFileIn(const UString& path) {
 void ProjectsubDriver::JwInit() {
   SharedValues& shared = Shared();
   ResetJwcDefaults();
+  JWC.Defaults = shared.JwcDefaults;
+  JWK.Defaults = shared.JwcDefaults;
   shared.DefPenColor = 1;
   shared.DefPenStyle = 1;
   RefListClear();
@@ -148,16 +149,23 @@ void ProjectsubDriver::Proc(const UString& src, const UString& dst) {
 }
 
 bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
+  SharedValues& shared = Shared();
   DrawingReadHooks hooks;
-  hooks.after_read = [this](TJwwData&) {
+  hooks.after_read = [this, &shared, &src](TJwwData& JW) {
+    if (JW.DrawingInfo()) shared.CurrentDrawingInfo = *JW.DrawingInfo();
+    shared.CurrentDrawingInfo.DrawInfoFileName = src;
+    if (auto t = platform::FileWriteTime(platform::PathFromU16(src)))
+      shared.DrawInfoFileDate = TruncateToDosTime(*t);
     // A reference file named without a folder is now looked for beside the drawing.
     if (!AppPath_.empty()) RefFileOpen(AppPath_);
   };
-  hooks.prepare_tables = [this](TJwwData& JW) {
-    JwwFileColorSet(JW);
-    JwwFileLtypeSet(JW);
-    JW.SetGAttLayer();
-    JW.GetMinMaxZahyo();
+  hooks.prepare_tables = [this, &shared](TJwwData& JW) {
+    if (GraAtt != nullptr) {
+      if (auto background = JwwFileColorSet(JW, *GraAtt)) shared.BackgroundNo = *background;
+      if (auto pitch = JwwFileLtypeSet(JW, *GraAtt)) shared.DotPitch = *pitch;
+      JW.SetGAttLayer(*GraAtt);
+    }
+    shared.SetZahyo(JW.GetMinMaxZahyo(shared.Zahyo()));
     JW.GetPaperSize(papx_, papy_);
   };
   hooks.before_read = [this] {
@@ -171,10 +179,14 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
   settings.rg1 = settings_.rg1;
   settings.rg2 = settings_.rg2;
   settings.cb2 = settings_.cb2;
+  JWW1.DefPens = shared.DefPens();
   // Images are unpacked into a folder of this run inside the image folder, so runs
   // at the same time never delete each other's files; a drawing that cannot be
   // read whole is not written.
-  return ConvertDrawingFile(JWW1, src, dst, settings, hooks).written;
+  const bool written = ConvertDrawingFile(JWW1, src, dst, settings, hooks).written;
+  // A read that failed after the header still tells which drawing it was.
+  if (!written && JWW1.DrawingInfo()) shared.CurrentDrawingInfo = *JWW1.DrawingInfo();
+  return written;
 }
 
 void ProjectsubDriver::FormClose() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/shared_values.h"
+#include "driver/shared_values.h"
 #include "platform/case_map.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"

@@ -268,9 +268,28 @@ UString TDXFmodel::UniqueName(NameIndex& index, const UString& na) {
   }
 }
 
+namespace {
+
+// Appends the row that make builds and files its upper-cased name; false (and
+// nothing added) when memory runs out.
+template <typename T, typename Make>
+bool AppendRow(std::vector<T>& table, std::unordered_map<UString, int32_t>& names, Make make) {
+  try {
+    T row = make();
+    const UString key = StrUpper(row.nam);
+    table.push_back(std::move(row));
+    names.emplace(key, static_cast<int32_t>(table.size() - 1));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool TDXFmodel::AddLtype(const UString& na, const UString& ex, int32_t pn,
                          std::span<const double> pa) {
-  try {
+  return AppendRow(ltps, ltype_names_.first, [&] {
     TDXF_Ltype t;
     t.nam = UniqueName(ltype_names_, na);
     t.exp = ex;
@@ -279,38 +298,73 @@ bool TDXFmodel::AddLtype(const UString& na, const UString& ex, int32_t pn,
     t.n = static_cast<int32_t>(n);
     for (double e : t.pt)
       t.pl += std::fabs(e);
-    const UString key = StrUpper(t.nam);
-    ltps.push_back(std::move(t));
-    ltype_names_.first.emplace(key, static_cast<int32_t>(ltps.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+    return t;
+  });
 }
 
 bool TDXFmodel::AddLayer(const UString& na, int32_t co, int32_t lt, int32_t wd, bool dp, bool pr) {
-  try {
-    TDXF_Layer l{UniqueName(layer_names_, na), co, lt, wd, dp, pr};
-    const UString key = StrUpper(l.nam);
-    lays.push_back(std::move(l));
-    layer_names_.first.emplace(key, static_cast<int32_t>(lays.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return AppendRow(lays, layer_names_.first,
+                   [&] { return TDXF_Layer{UniqueName(layer_names_, na), co, lt, wd, dp, pr}; });
 }
 
 bool TDXFmodel::AddStyle(const UString& na, const UString& f1, const UString& f2, double h,
                          double w, double a, double hl, bool fl) {
-  try {
-    TDXF_Style s{UniqueName(style_names_, na), fl, ClampSize(h), ClampSize(w), a, hl, f1, f2};
-    const UString key = StrUpper(s.nam);
-    msts.push_back(std::move(s));
-    style_names_.first.emplace(key, static_cast<int32_t>(msts.size() - 1));
-  } catch (const std::bad_alloc&) {
-    return false;
+  return AppendRow(msts, style_names_.first, [&] {
+    return TDXF_Style{UniqueName(style_names_, na), fl, ClampSize(h), ClampSize(w), a, hl, f1, f2};
+  });
+}
+
+namespace {
+
+UString HexDigit(int32_t n) {
+  return UString(1, u"0123456789ABCDEF"[n & 15]);
+}
+
+UString Hex(int32_t n) {
+  UString out;
+  for (uint32_t v = static_cast<uint32_t>(n);; v >>= 4) {
+    out.insert(out.begin(), u"0123456789ABCDEF"[v & 15]);
+    if (v < 16) break;
   }
-  return true;
+  return out;
+}
+
+// Characters AC1015 and AC1021 do not take in a layer name.
+bool NotInName(char16_t c) {
+  static constexpr std::u16string_view kRefused =
+      u"!\"#%&'()*+,./:;=?@[\\]^`{|}~<>"
+      u"\uFF01\u201D\uFF03\uFF04\uFF05\uFF06\u2019\uFF08\uFF09\uFF0A\uFF0B\uFF0C\uFF0E\uFF0F"
+      u"\uFF1A\uFF1B\uFF1C\uFF1D\uFF1E\uFF1F\uFF20\uFF3B\uFFE5\uFF3D\uFF3E\uFF40\uFF5B\uFF5C"
+      u"\uFF5D\uFF5E";
+  return kRefused.find(c) != std::u16string_view::npos;
+}
+
+// The only characters AC1009 takes: $ - _, digits and Latin letters, half- or full-width.
+bool InR12Name(char16_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);  // full-width forms
+  return c == u'$' || c == u'-' || c == u'_' || (c >= u'0' && c <= u'9') ||
+         (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+}  // namespace
+
+UString TDXFmodel::DefautLayerName(int32_t l, const UString& lg, const UString& ly) const {
+  if (laynametyp == 1) return ly;
+  if (laynametyp == 2) {
+    const UString g = StripBlanks(lg), y = StripBlanks(ly);
+    if (!g.empty() && !y.empty()) return g + u"-" + y;
+    if (!g.empty()) return g + u"-" + HexDigit(l % 16);
+    return y;
+  }
+  return IntToStr(static_cast<int64_t>(l) + 1);
+}
+
+UString TDXFmodel::AdjustLayerName(int32_t lg, int32_t ly, const UString& s) const {
+  UString out;
+  for (char16_t c : StripBlanks(s))
+    if (Ver == kDxfAC1009 ? InR12Name(c) : !NotInName(c)) out.push_back(c);
+  if (out.empty()) return Hex(lg) + u"-" + Hex(ly);
+  return out;
 }
 
 int32_t TDXFmodel::AddBlockDef(const UString& na, int32_t id) {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/document_error.h"
 #include "common/types.h"
 #include "dxf/text_expression.h"
 
@@ -298,6 +299,13 @@ class TDXFmodel {
   bool AddLayer(const UString& na, int32_t co, int32_t lt, int32_t wd, bool dp, bool pr);
   bool AddStyle(const UString& na, const UString& f1, const UString& f2, double h, double w,
                 double a, double hl, bool fl);
+  // Layer names of the converters. DefautLayerName: by laynametyp, the layer
+  // name (1), group and layer name joined by "-" (2), or the number l + 1 of
+  // layer l (0..255, 16 a group). AdjustLayerName: s without blanks and the
+  // characters the version does not allow in names; when nothing remains, group
+  // and layer in hexadecimal ("2-A").
+  UString DefautLayerName(int32_t l, const UString& lg, const UString& ly) const;
+  UString AdjustLayerName(int32_t lg, int32_t ly, const UString& s) const;
   // Index of the new empty definition, -1 when memory runs out. A blank name
   // becomes "NONAME".
   int32_t AddBlockDef(const UString& na, int32_t id);
@@ -406,6 +414,15 @@ class TDXFmodel {
   int32_t Pw_GetIdx(int32_t n) const;  // position of group n in dpw1, or -1
   bool Pw_Sort();
 
+  // Writes the model as one DXF file at dst, whole or not at all (an existing file
+  // stays untouched on failure), then copies the listed images beside it. src is
+  // the source drawing, whose dates go into the header.
+  bool SaveDXF(const UString& src, const UString& dst);
+  // The same file into memory (no images copied).
+  bool SaveDXFToBuffer(const UString& src, std::string& out);
+  // Why the last SaveDXF failed.
+  const DocumentError& LastError() const { return error_; }
+
   // Fields. Counts are the sizes of the vectors.
   int32_t DXFHnd = 1;  // next free handle while writing
   int32_t hn_blk = 0;  // handle of the BLOCK_RECORD table while writing
@@ -425,7 +442,7 @@ class TDXFmodel {
   std::vector<TDXF_Ltype> ltps;
   std::vector<TDXF_Layer> lays;
   std::vector<TDXF_Style> msts;
-  TDXF_Moji_Exp_Info mexp;
+  TDXF_Moji_Exp_Info mexp;  // the text-expression context (its refs: set by the caller)
   std::vector<TDXF_PolyWorkMain> dpw1;
   std::vector<TDXF_PolyWorkSub> dpw2;
   TDXF_EntityLists de;
@@ -477,11 +494,15 @@ class TDXFmodel {
   };
   static UString UniqueName(NameIndex& index, const UString& na);
 
+  // After writing dst: the listed images beside it (dxf_objects.cpp).
+  void CopyImages(const UString& dst);
+
   NameIndex ltype_names_, layer_names_, style_names_, block_names_;
   std::unordered_map<int32_t, int32_t> block_ids_;    // IDno -> first definition
   std::unordered_map<int32_t, int32_t> dpw1_index_;   // group key -> position in dpw1
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
+  DocumentError error_;
 };
 
 }  // namespace jwwkit

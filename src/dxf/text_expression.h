@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/shared_values.h"
+#include "common/str2_list.h"
 #include "common/types.h"
 
 namespace jwwkit {
@@ -70,5 +70,16 @@ double GetMojiExp2Len(int32_t fl, double pw, double pd, UStringView s);
 // the height; co is the text's colour, fl bit 0 vertical, bit 1 slanted.
 void GetMojiExp2exp(TDXF_Moji_Exp_Info& e, int32_t co, int32_t fl, double px1, double py1,
                     double pw, double ph, double pa, UStringView s);
+
+// How a text is expanded: not at all, as the value of a whole-text code, or
+// as the pieces and lines of its caret codes.
+enum class MojiExpansion { kNone, kWhole, kPieces };
+// Expands the text ps (on DXF layer ly, colour co, fl bit 0 vertical, drawn
+// from (px1, py1) at the angle pa in degrees with character width pw, height
+// ph and spacing pd) as the export does: e.eLine and e.eMoji are emptied;
+// kWhole puts the code's value into whole, kPieces fills e.eLine and e.eMoji.
+MojiExpansion ExpandMojiText(TDXF_Moji_Exp_Info& e, int32_t ly, int32_t co, int32_t fl, double px1,
+                             double py1, double pw, double ph, double pd, double pa, UStringView ps,
+                             UString& whole);
 
 }  // namespace jwwkit

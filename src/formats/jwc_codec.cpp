@@ -2,35 +2,9 @@
 
 #include <cmath>
 
-#include "common/shared_values.h"
 #include "platform/file_system.h"
 
 namespace jwwkit {
-
-int32_t JwcDefColor = 1;
-int32_t JwcDefLtype = 1;
-
-namespace {
-constexpr std::array<TJwcDefMojiType, 11> kDefMojiType = {{{0, 0, 0, 0},
-                                                           {1, 2.0, 2.0, 0},
-                                                           {1, 2.5, 2.5, 0.5},
-                                                           {2, 3.0, 3.0, 0.5},
-                                                           {2, 4.0, 4.0, 0.5},
-                                                           {3, 5.0, 5.0, 1.0},
-                                                           {3, 6.0, 6.0, 1.0},
-                                                           {4, 7.0, 7.0, 1.0},
-                                                           {4, 8.0, 8.0, 1.0},
-                                                           {5, 9.0, 9.0, 1.0},
-                                                           {5, 10.0, 10.0, 1.0}}};
-}  // namespace
-
-std::array<TJwcDefMojiType, 11> JwcDefMojiType = kDefMojiType;
-
-void ResetJwcDefaults() {
-  JwcDefColor = 1;
-  JwcDefLtype = 1;
-  JwcDefMojiType = kDefMojiType;
-}
 
 namespace {
 
@@ -155,13 +129,13 @@ void ReadLine(ByteReader& in, TEntJwcLine& e, double unit) {
   e.flg3 = in.U8();
 }
 
-void WriteLine(ByteWriter& out, const TEntJwcLine& e, double unit) {
+void WriteLine(ByteWriter& out, const TEntJwcLine& e, double unit, const TJwcDefaults& d) {
   Out(out, e.x1, unit);
   Out(out, e.y1, unit);
   Out(out, e.x2, unit);
   Out(out, e.y2, unit);
-  out.U8(CheckLtype(e.typ));
-  out.U8(CheckColor(e.col));
+  out.U8(CheckLtype(e.typ, d));
+  out.U8(CheckColor(e.col, d));
   out.U8(e.lay);
   out.U8(e.flg1);
   out.U8(e.flg2);
@@ -184,7 +158,7 @@ void ReadArc(ByteReader& in, TEntJwcArc2& e, double unit) {
   e.flg3 = in.U8();
 }
 
-void WriteArc(ByteWriter& out, const TEntJwcArc2& e, double unit) {
+void WriteArc(ByteWriter& out, const TEntJwcArc2& e, double unit, const TJwcDefaults& d) {
   Out(out, e.x, unit);
   Out(out, e.y, unit);
   Out(out, e.r, unit);
@@ -192,8 +166,8 @@ void WriteArc(ByteWriter& out, const TEntJwcArc2& e, double unit) {
   out.U32(Wrap<uint32_t>(e.st * 65536.0));
   out.U32(Wrap<uint32_t>(e.et * 65536.0));
   out.U32(Wrap<uint32_t>(e.tt * 65536.0));
-  out.U8(CheckLtype(e.typ));
-  out.U8(CheckColor(e.col));
+  out.U8(CheckLtype(e.typ, d));
+  out.U8(CheckColor(e.col, d));
   out.U8(e.lay);
   out.U8(e.flg1);
   out.U8(e.flg2);
@@ -209,11 +183,11 @@ void ReadTen(ByteReader& in, TEntJwcTen& e, double unit) {
   e.flg2 = in.U8();
 }
 
-void WriteTen(ByteWriter& out, const TEntJwcTen& e, double unit) {
+void WriteTen(ByteWriter& out, const TEntJwcTen& e, double unit, const TJwcDefaults& d) {
   Out(out, e.x, unit);
   Out(out, e.y, unit);
   out.U8(e.lay);
-  out.U8(CheckColor(e.col));
+  out.U8(CheckColor(e.col, d));
   out.U8(e.flg1);
   out.U8(e.flg2);
 }
@@ -265,8 +239,9 @@ bool FileStartsWithId(const UString& fname, std::string_view id) {
   return AnsiBytesToStr(b.substr(0, id.size())) == UString(id.begin(), id.end());
 }
 
-void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2) {
-  TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
+TCurrentDrawingInfo CommentDrawingInfo(const UString& fname, const UString& comment1,
+                                       const UString& comment2) {
+  TCurrentDrawingInfo info;
   info.DrawInfoFileName = fname;
   info.DrawInfoTime.clear();
   info.DrawInfoMemo1 = StripControl(comment1);
@@ -274,19 +249,20 @@ void PublishInfo(const UString& fname, const UString& comment1, const UString& c
   info.DrawInfoMemo = info.DrawInfoMemo1;
   if (!info.DrawInfoMemo2.empty()) info.DrawInfoMemo += u'\u3000' + info.DrawInfoMemo2;
   info.DrawInfoPrintScale = 1.0;
+  return info;
 }
 
 // --- Building ------------------------------------------------------------
 
-uint8_t CheckColor(int32_t co) {
+uint8_t CheckColor(int32_t co, const TJwcDefaults& d) {
   auto c = static_cast<uint8_t>(co & 0xFF);
-  return (c == 0 || c > 6) ? static_cast<uint8_t>(JwcDefColor) : c;
+  return (c == 0 || c > 6) ? static_cast<uint8_t>(d.DefColor) : c;
 }
 
-uint8_t CheckLtype(int32_t tp) {
+uint8_t CheckLtype(int32_t tp, const TJwcDefaults& d) {
   auto t = static_cast<uint8_t>(tp & 0xFF);
   bool ok = (t >= 1 && t <= 9) || (t >= 11 && t <= 18);
-  return ok ? t : static_cast<uint8_t>(JwcDefLtype);
+  return ok ? t : static_cast<uint8_t>(d.DefLtype);
 }
 
 uint8_t LayByte(int32_t lg, int32_t ly) {
@@ -341,12 +317,11 @@ bool InRange(double x, double y) {
   return x >= -kRangeLimit && x <= kRangeLimit && y >= -kRangeLimit && y <= kRangeLimit;
 }
 
-void Clamp() {
-  SharedValues& v = Shared();
-  if (!(v.ZahyoMinX >= -kClamp)) v.ZahyoMinX = -kClamp;
-  if (!(v.ZahyoMinY >= -kClamp)) v.ZahyoMinY = -kClamp;
-  if (v.ZahyoMaxX > kClamp) v.ZahyoMaxX = kClamp;
-  if (v.ZahyoMaxY > kClamp) v.ZahyoMaxY = kClamp;
+void Clamp(ZahyoBox& v) {
+  if (!(v.MinX >= -kClamp)) v.MinX = -kClamp;
+  if (!(v.MinY >= -kClamp)) v.MinY = -kClamp;
+  if (v.MaxX > kClamp) v.MaxX = kClamp;
+  if (v.MaxY > kClamp) v.MaxY = kClamp;
 }
 
 // An angle in degrees brought into [0, 360).
@@ -360,23 +335,21 @@ double Norm360(double a) {
 
 void ExtentsWalk::Seed(double x, double y) {
   if (InRange(x, y)) {
-    SharedValues& v = Shared();
-    v.ZahyoMinX = v.ZahyoMaxX = x / div_;
-    v.ZahyoMinY = v.ZahyoMaxY = y / div_;
+    box_.MinX = box_.MaxX = x / div_;
+    box_.MinY = box_.MaxY = y / div_;
   }
-  Clamp();
+  Clamp(box_);
 }
 
 void ExtentsWalk::Extend(double x, double y) {
   if (InRange(x, y)) {
-    SharedValues& v = Shared();
     double dx = x / div_, dy = y / div_;
-    if (dx < v.ZahyoMinX) v.ZahyoMinX = dx;
-    if (dy < v.ZahyoMinY) v.ZahyoMinY = dy;
-    if (dx > v.ZahyoMaxX) v.ZahyoMaxX = dx;
-    if (dy > v.ZahyoMaxY) v.ZahyoMaxY = dy;
+    if (dx < box_.MinX) box_.MinX = dx;
+    if (dy < box_.MinY) box_.MinY = dy;
+    if (dx > box_.MaxX) box_.MaxX = dx;
+    if (dy > box_.MaxY) box_.MaxY = dy;
   }
-  Clamp();
+  Clamp(box_);
 }
 
 void ExtentsWalk::ExtendArc(const TEntJwcArc2& a) {
@@ -406,13 +379,12 @@ void ExtentsWalk::ExtendArc(const TEntJwcArc2& a) {
 }
 
 void ExtentsWalk::Finish() {
-  SharedValues& v = Shared();
-  if (std::fabs(v.ZahyoMinX - v.ZahyoMaxX) <= 1e-12 &&
-      std::fabs(v.ZahyoMinY - v.ZahyoMaxY) <= 1e-12) {
-    v.ZahyoMinX -= 10;
-    v.ZahyoMinY -= 10;
-    v.ZahyoMaxX += 10;
-    v.ZahyoMaxY += 10;
+  ZahyoBox& v = box_;
+  if (std::fabs(v.MinX - v.MaxX) <= 1e-12 && std::fabs(v.MinY - v.MaxY) <= 1e-12) {
+    v.MinX -= 10;
+    v.MinY -= 10;
+    v.MaxX += 10;
+    v.MaxY += 10;
   }
 }
 

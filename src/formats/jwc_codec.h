@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "common/byte_io.h"
+#include "common/drawing_info.h"
 #include "common/func.h"
 #include "common/types.h"
 #include "formats/jwc_types.h"
+#include "jww/extents.h"
 
 namespace jwwkit::jwc_codec {
 
@@ -79,12 +81,13 @@ class FieldWriter {
 
 // --- Entity records (coordinates divided by `unit` in the file) ---------
 
+// Colours and line types the format cannot hold are written as d's.
 void ReadLine(ByteReader& in, TEntJwcLine& e, double unit);
-void WriteLine(ByteWriter& out, const TEntJwcLine& e, double unit);
+void WriteLine(ByteWriter& out, const TEntJwcLine& e, double unit, const TJwcDefaults& d);
 void ReadArc(ByteReader& in, TEntJwcArc2& e, double unit);
-void WriteArc(ByteWriter& out, const TEntJwcArc2& e, double unit);
+void WriteArc(ByteWriter& out, const TEntJwcArc2& e, double unit, const TJwcDefaults& d);
 void ReadTen(ByteReader& in, TEntJwcTen& e, double unit);
-void WriteTen(ByteWriter& out, const TEntJwcTen& e, double unit);
+void WriteTen(ByteWriter& out, const TEntJwcTen& e, double unit, const TJwcDefaults& d);
 // Texts: bytes 16-19 differ between JWC (offset, segment) and JWK (position
 // low and high word); they are handed over as two words.
 void ReadMoji(ByteReader& in, TEntJwcMoji2& e, double unit, uint16_t& w16, uint16_t& w18);
@@ -125,13 +128,15 @@ void ReadRecords(ByteReader& in, std::vector<T>& list, int32_t& live, int32_t co
 // 932 text).
 bool FileStartsWithId(const UString& fname, std::string_view id);
 
-// Publishes the drawing last read: its name and the two comments as memo.
-void PublishInfo(const UString& fname, const UString& comment1, const UString& comment2);
+// The drawing values of a file read: its name and the two comments as memo.
+TCurrentDrawingInfo CommentDrawingInfo(const UString& fname, const UString& comment1,
+                                       const UString& comment2);
 
 // --- Building ----------------------------------------------------------
 
-uint8_t CheckColor(int32_t co);  // low byte; 0 or above 6 -> JwcDefColor
-uint8_t CheckLtype(int32_t tp);  // low byte; outside 1-9, 11-18 -> JwcDefLtype
+uint8_t CheckColor(int32_t co, const TJwcDefaults& d);  // low byte; 0 or above 6 -> d.DefColor
+uint8_t CheckLtype(int32_t tp,
+                   const TJwcDefaults& d);  // low byte; outside 1-9, 11-18 -> d.DefLtype
 uint8_t LayByte(int32_t lg, int32_t ly);
 void SetLineFlags(TEntJwcLine& e, int32_t fl);
 void SetArcFlags(TEntJwcArc2& e, int32_t fl);
@@ -187,13 +192,13 @@ size_t WalkCount(int32_t count, const std::vector<T>& list) {
 
 // --- Extents -----------------------------------------------------------
 
-// Seeds and extends the shared drawing extents. Points outside
+// Seeds and extends a box of drawing extents. Points outside
 // +-500000000000 or not finite are ignored; the extents stay within
 // +-100000000. A point (x, y) counts as (x / div, y / div): the range test
 // looks at the undivided values, the clamp at the divided ones.
 class ExtentsWalk {
  public:
-  explicit ExtentsWalk(double div = 1.0) : div_(div) {}
+  explicit ExtentsWalk(ZahyoBox& box, double div = 1.0) : box_(box), div_(div) {}
   void Seed(double x, double y);
   void Extend(double x, double y);
   void ExtendArc(const TEntJwcArc2& a);
@@ -201,6 +206,7 @@ class ExtentsWalk {
   void Finish();
 
  private:
+  ZahyoBox& box_;
   double div_;
 };
 

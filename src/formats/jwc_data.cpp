@@ -8,7 +8,6 @@
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/document_output.h"
-#include "common/shared_values.h"
 #include "formats/jwc_codec.h"
 #include "platform/file_system.h"
 
@@ -155,6 +154,7 @@ bool ReadFile(const UString& fname, platform::MappedFile& file) {
 }  // namespace
 
 void TJwcData::DataInit() {
+  drawing_info_.reset();
   lineN = arcN = mojiN = tenN = 0;
   EntVten.clear();
   EntMjtp.clear();
@@ -295,7 +295,7 @@ bool TJwcData::Read(std::string_view data, const UString* publish_name, bool pre
     ByteReader in(data);
     TEntJwcHeader& h = Enthd;
     ReadHeader(in, h);
-    if (publish_name) PublishInfo(*publish_name, h.comment1, h.comment2);
+    if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
     const double unit = h.dataUnit;
 
     EntVten.assign(kVtenN, TEntJwcVten{});
@@ -416,7 +416,7 @@ void TJwcData::Emit(ByteWriter& out) const {
     out.U8(EntVten[i].lay);
   for (size_t i = 0; i < 11; ++i) {
     uint16_t pen = EntMjtp[i].penNo;
-    out.U16(pen == 0 || pen > 6 ? static_cast<uint16_t>(JwcDefColor) : pen);
+    out.U16(pen == 0 || pen > 6 ? static_cast<uint16_t>(Defaults.DefColor) : pen);
   }
   for (size_t i = 0; i < 11; ++i)
     out.U16(EntMjtp[i].width);
@@ -443,9 +443,9 @@ void TJwcData::Emit(ByteWriter& out) const {
     out.U8(EntLgrp[g].w_lay);
 
   for (int32_t i = 0; i < lineN; ++i)
-    WriteLine(out, EntLine[static_cast<size_t>(i)], unit);
+    WriteLine(out, EntLine[static_cast<size_t>(i)], unit, Defaults);
   for (int32_t i = 0; i < arcN; ++i)
-    WriteArc(out, EntArc[static_cast<size_t>(i)], unit);
+    WriteArc(out, EntArc[static_cast<size_t>(i)], unit, Defaults);
   const auto segment = static_cast<uint16_t>((h.sBufAdr1 % 0x100000) / 16);
   int64_t offset = h.sBufAdr1 % 16;
   for (int32_t i = 0; i < mojiN; ++i) {
@@ -460,7 +460,7 @@ void TJwcData::Emit(ByteWriter& out) const {
     }
   }
   for (int32_t i = 0; i < tenN; ++i)
-    WriteTen(out, EntTen[static_cast<size_t>(i)], unit);
+    WriteTen(out, EntTen[static_cast<size_t>(i)], unit, Defaults);
   for (size_t l = 0; l < kLayN; ++l)
     out.Bytes(AnsiField(EntLay[l].name, 8));
   for (size_t g = 0; g < kLgrpN; ++g)
@@ -521,12 +521,12 @@ size_t VtenWalk(int32_t count, size_t size) {
 }
 }  // namespace
 
-void TJwcData::GetMinMaxZahyo() const {
+ZahyoBox TJwcData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwcHeader& h = Enthd;
   const size_t nline = WalkCount(h.lineCount, EntLine), narc = WalkCount(h.arcCount, EntArc),
                nmoji = WalkCount(h.mojiCount, EntMoji), nten = WalkCount(h.tenCount, EntTen),
                nvten = VtenWalk(h.vtenCount, EntVten.size());
-  ExtentsWalk w;
+  ExtentsWalk w(start);
   if (nline >= 1) {
     w.Seed(EntLine[0].x1, EntLine[0].y1);
   } else if (narc >= 1) {
@@ -556,6 +556,7 @@ void TJwcData::GetMinMaxZahyo() const {
   for (size_t i = 1; i <= nvten; ++i)
     w.Extend(EntVten[i].x, EntVten[i].y);
   w.Finish();
+  return start;
 }
 
 void TJwcData::SetGAttLayer(TgraAttribute& att) const {

@@ -14,6 +14,7 @@
 #include "common/types.h"
 #include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
+#include "jww/extents.h"
 
 namespace jwwkit {
 
@@ -52,7 +53,7 @@ class TJwcData : public TJwcEntityLists {
   bool FileOut(const UString& fname);
 
   // The same from and into memory (what the file methods use); the memory
-  // forms leave CurrentDrawingInfo alone.
+  // forms give no DrawingInfo.
   bool ReadBytes(std::string_view data);
   bool PreviewBytes(std::string_view data, int32_t zmaxn);
   bool WriteBytes(std::string& out);
@@ -65,8 +66,9 @@ class TJwcData : public TJwcEntityLists {
 
   // Hands the layer states, scales and names to the attribute table.
   void SetGAttLayer(TgraAttribute& att) const;
-  // Drawing extents into Shared().ZahyoMinX ... ZahyoMaxY.
-  void GetMinMaxZahyo() const;
+  // Drawing extents grown from start (which a drawing without anything to
+  // measure keeps).
+  ZahyoBox GetMinMaxZahyo(ZahyoBox start = {}) const;
   // Paper size in millimetres of Enthd.psize.
   void GetPaperSize(double& px, double& py) const;
   void MoveEntALL(double dx, double dy);

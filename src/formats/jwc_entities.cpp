@@ -12,8 +12,8 @@ bool TJwcEntityLists::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp,
   e.y1 = static_cast<float>(py1);
   e.x2 = static_cast<float>(px2);
   e.y2 = static_cast<float>(py2);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
+  e.typ = CheckLtype(tp, Defaults);
+  e.col = CheckColor(co, Defaults);
   e.lay = LayByte(lg, ly);
   SetLineFlags(e, fl);
   return true;
@@ -31,8 +31,8 @@ bool TJwcEntityLists::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, 
   e.st = static_cast<float>(psa);
   e.et = static_cast<float>(pea);
   e.tt = static_cast<float>(pka);
-  e.typ = CheckLtype(tp);
-  e.col = CheckColor(co);
+  e.typ = CheckLtype(tp, Defaults);
+  e.col = CheckColor(co, Defaults);
   e.lay = LayByte(lg, ly);
   SetArcFlags(e, fl);
   return true;
@@ -61,7 +61,7 @@ bool TJwcEntityLists::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, 
   e.x = static_cast<float>(px);
   e.y = static_cast<float>(py);
   e.lay = LayByte(lg, ly);
-  e.col = CheckColor(co);
+  e.col = CheckColor(co, Defaults);
   SetTenFlags(e, fl);
   return true;
 }

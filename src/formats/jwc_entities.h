@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "common/drawing_info.h"
 #include "common/types.h"
 #include "formats/jwc_codec.h"
 #include "formats/jwc_types.h"
@@ -14,6 +16,9 @@ namespace jwwkit {
 
 class TJwcEntityLists {
  public:
+  // Put in place of colours and line types the format cannot hold, by the
+  // adding methods and by the writer. Emptying the document keeps them.
+  TJwcDefaults Defaults;
   // Live numbers of the entities in the lists; authoritative.
   int32_t lineN = 0, arcN = 0, mojiN = 0, tenN = 0;
   std::vector<TEntJwcLine> EntLine;
@@ -36,7 +41,13 @@ class TJwcEntityLists {
   template <typename H, typename F>
   void ForEachEntityPoint(const H& h, F f);
 
+  // The file name and memo of the document read by the last FileIn, once its
+  // header was read; none after any other read or DataInit.
+  const std::optional<TCurrentDrawingInfo>& DrawingInfo() const { return drawing_info_; }
+
  protected:
+  std::optional<TCurrentDrawingInfo> drawing_info_;
+
   // Cuts every list to its live count; false when that fails.
   bool CutListsToLive();
   // Every live count is 0 or more and within its list.

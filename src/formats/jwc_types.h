@@ -1,5 +1,5 @@
 // Records of the JWC drawing format (also used by JWK symbols), and the
-// module-level defaults both documents substitute for invalid numbers.
+// defaults both documents substitute for invalid numbers.
 #pragma once
 
 #include <array>
@@ -112,19 +112,30 @@ struct TEntJwcHeader {
   bool operator==(const TEntJwcHeader&) const = default;
 };
 
-// A default text type of JwcDefMojiType, sizes in millimetres.
-struct TJwcDefMojiType {
+// A default text type, sizes in millimetres.
+struct TJwcDefaultMojiType {
   int32_t penNo = 0;
   double width = 0, height = 0, dist = 0;
 };
 
-// Substituted for colours outside 1 to 6 and line types outside 1-9, 11-18.
-extern int32_t JwcDefColor;
-extern int32_t JwcDefLtype;
-// Default text types, indexed by text type number 1 to 10 (entry 0 unused).
-extern std::array<TJwcDefMojiType, 11> JwcDefMojiType;
-
-// Restores JwcDefColor, JwcDefLtype and JwcDefMojiType to their start values.
-void ResetJwcDefaults();
+// What JWC drawings and JWK symbols substitute for numbers they cannot hold,
+// and the text types a new symbol starts with.
+struct TJwcDefaults {
+  // For colours outside 1 to 6 and line types outside 1-9, 11-18.
+  int32_t DefColor = 1;
+  int32_t DefLtype = 1;
+  // Indexed by text type number 1 to 10 (entry 0 unused).
+  std::array<TJwcDefaultMojiType, 11> DefMojiType = {{{0, 0, 0, 0},
+                                                      {1, 2.0, 2.0, 0},
+                                                      {1, 2.5, 2.5, 0.5},
+                                                      {2, 3.0, 3.0, 0.5},
+                                                      {2, 4.0, 4.0, 0.5},
+                                                      {3, 5.0, 5.0, 1.0},
+                                                      {3, 6.0, 6.0, 1.0},
+                                                      {4, 7.0, 7.0, 1.0},
+                                                      {4, 8.0, 8.0, 1.0},
+                                                      {5, 9.0, 9.0, 1.0},
+                                                      {5, 10.0, 10.0, 1.0}}};
+};
 
 }  // namespace jwwkit

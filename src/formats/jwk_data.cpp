@@ -7,7 +7,6 @@
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "common/document_output.h"
-#include "common/shared_values.h"
 #include "formats/jwc_codec.h"
 #include "platform/file_system.h"
 
@@ -74,6 +73,7 @@ std::vector<TEntJwcMojiType> DefaultMojiTypes() {
 }  // namespace
 
 void TJwkData::DataInit() {
+  drawing_info_.reset();
   lineN = arcN = tenN = mojiN = 0;
   EntLine.clear();
   EntArc.clear();
@@ -82,7 +82,7 @@ void TJwkData::DataInit() {
   Enthd = TEntJwkHeader{};
   EntMjtp.assign(12, TEntJwcMojiType{});
   for (size_t i = 1; i <= 10; ++i) {
-    const TJwcDefMojiType& d = JwcDefMojiType[i];
+    const TJwcDefaultMojiType& d = Defaults.DefMojiType[i];
     EntMjtp[i] = {static_cast<uint16_t>(d.penNo), static_cast<uint16_t>(RoundEven(d.width * 10)),
                   static_cast<uint16_t>(RoundEven(d.height * 10)),
                   static_cast<uint16_t>(RoundEven(d.dist * 10))};
@@ -159,7 +159,7 @@ bool TJwkData::Read(std::string_view data, const UString* publish_name, bool pre
     ByteReader in(data);
     TEntJwkHeader& h = Enthd;
     ReadHeader(in, h);
-    if (publish_name) PublishInfo(*publish_name, h.comment1, h.comment2);
+    if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
     ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
                 [&](TEntJwcLine& e) { ReadLine(in, e, 1.0); });
     ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
@@ -218,11 +218,11 @@ void TJwkData::Emit(ByteWriter& out) const {
   WriteIdBlock(out, h.jwID, h.comment1, h.comment2);
   BuildBlock(*this).f.Write(out);
   for (int32_t i = 0; i < lineN; ++i)
-    WriteLine(out, EntLine[static_cast<size_t>(i)], 1.0);
+    WriteLine(out, EntLine[static_cast<size_t>(i)], 1.0, Defaults);
   for (int32_t i = 0; i < arcN; ++i)
-    WriteArc(out, EntArc[static_cast<size_t>(i)], 1.0);
+    WriteArc(out, EntArc[static_cast<size_t>(i)], 1.0, Defaults);
   for (int32_t i = 0; i < tenN; ++i)
-    WriteTen(out, EntTen[static_cast<size_t>(i)], 1.0);
+    WriteTen(out, EntTen[static_cast<size_t>(i)], 1.0, Defaults);
   int64_t pos = 0;
   for (int32_t i = 0; i < mojiN; ++i) {
     const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
@@ -264,10 +264,9 @@ bool TJwkData::AddEntPost() {
   Enthd.tenCount = tenN;
   Enthd.mojiCount = mojiN;
   if (int64_t{lineN} + arcN + tenN + mojiN > 0) {
-    GetMinMaxZahyo();
-    const SharedValues& v = Shared();
-    const double m =
-        std::max(std::fabs(v.ZahyoMaxX - v.ZahyoMinX), std::fabs(v.ZahyoMaxY - v.ZahyoMinY));
+    // The origin seeds the extents, so no start box shows through.
+    const ZahyoBox v = GetMinMaxZahyo();
+    const double m = std::max(std::fabs(v.MaxX - v.MinX), std::fabs(v.MaxY - v.MinY));
     if (m > 1e-10) Enthd.dispScale = static_cast<float>(100.0 / m);
   }
   return ok;
@@ -288,9 +287,9 @@ void TJwkData::SetGAttLayer(TgraAttribute& att) const {
     att.SetAttrLayer(n, 1, sc);
 }
 
-void TJwkData::GetMinMaxZahyo() const {
+ZahyoBox TJwkData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwkHeader& h = Enthd;
-  ExtentsWalk w(Divisor(h.scale));
+  ExtentsWalk w(start, Divisor(h.scale));
   w.Seed(0, 0);
   for (size_t i = 0, n = WalkCount(h.lineCount, EntLine); i < n; ++i) {
     w.Extend(EntLine[i].x1, EntLine[i].y1);
@@ -307,6 +306,7 @@ void TJwkData::GetMinMaxZahyo() const {
   for (size_t i = 0, n = WalkCount(h.tenCount, EntTen); i < n; ++i)
     w.Extend(EntTen[i].x, EntTen[i].y);
   w.Finish();
+  return start;
 }
 
 void TJwkData::MoveEntALL(double dx, double dy) {

@@ -13,6 +13,7 @@
 #include "common/types.h"
 #include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
+#include "jww/extents.h"
 
 namespace jwwkit {
 
@@ -54,7 +55,7 @@ class TJwkData : public TJwcEntityLists {
   // the header block overflows.
   bool FileOut(const UString& fname);
 
-  // The same from and into memory; the memory forms leave CurrentDrawingInfo alone.
+  // The same from and into memory; the memory forms give no DrawingInfo.
   bool ReadBytes(std::string_view data);
   bool PreviewBytes(std::string_view data, int32_t zmaxn);
   bool WriteBytes(std::string& out);
@@ -66,8 +67,9 @@ class TJwkData : public TJwcEntityLists {
 
   // Every layer drawn and editable at the scale 1 / `scale`.
   void SetGAttLayer(TgraAttribute& att) const;
-  // Extents in millimetres (coordinates / `scale`), the origin included.
-  void GetMinMaxZahyo() const;
+  // Extents in millimetres (coordinates / `scale`), the origin included,
+  // grown from start.
+  ZahyoBox GetMinMaxZahyo(ZahyoBox start = {}) const;
   // Moves by (dx, dy) millimetres on paper.
   void MoveEntALL(double dx, double dy);
   // Scales about (cx, cy) in drawing units.

@@ -7,7 +7,6 @@
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
-#include "common/shared_values.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
 #include "jww/extents.h"
@@ -57,6 +56,7 @@ void TJwsData::DataInit() {
   FontNameN = 0;
   FontNames.clear();
   MojiEncode = false;
+  drawing_info_.reset();
 }
 
 void TJwsData::DataFree() {
@@ -181,13 +181,8 @@ bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
   }
   if (mode == ReadMode::kFull) {
     // A figure has no drawing time, memo or print scale of its own.
-    TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
-    info.DrawInfoFileName = FName;
-    info.DrawInfoTime.clear();
-    info.DrawInfoMemo1.clear();
-    info.DrawInfoMemo2.clear();
-    info.DrawInfoMemo.clear();
-    info.DrawInfoPrintScale = 1.0;
+    drawing_info_ = TCurrentDrawingInfo{};
+    drawing_info_->DrawInfoFileName = FName;
   }
 
   bool ok = true;
@@ -277,6 +272,7 @@ void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {
   EntityWriteOptions opt;
   opt.source_version = Enthd.jwVer;
   opt.file_out_opt = FileOutOpt;
+  opt.pens = DefPens;
   WriteEntityList(aw, *this, opt);
   WriteBlockDefList(aw, *this, opt);
 }
@@ -305,37 +301,30 @@ bool TJwsData::AddEntPost() {
   // The extents follow the inserts through the tree, so it is rebuilt first.
   MakeBlockTree();
   if (static_cast<int64_t>(Enthd.n1) + Enthd.n2 > 0) {
-    GetMinMaxZahyo();
-    const SharedValues& sv = Shared();
-    Enthd.Mx1 = sv.ZahyoMinX;
-    Enthd.My1 = sv.ZahyoMinY;
-    Enthd.Mx2 = sv.ZahyoMaxX;
-    Enthd.My2 = sv.ZahyoMaxY;
+    const ZahyoBox box = GetMinMaxZahyo({Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2});
+    Enthd.Mx1 = box.MinX;
+    Enthd.My1 = box.MinY;
+    Enthd.Mx2 = box.MaxX;
+    Enthd.My2 = box.MaxY;
   }
   return ok;
 }
 
-void TJwsData::SetGAttLayer() {
-  if (GraAtt == nullptr) return;
-  GraAtt->SetDefaultLayer();
+void TJwsData::SetGAttLayer(TgraAttribute& att) const {
+  att.SetDefaultLayer();
   for (int32_t n = 0; n < TgraAttribute::jwvLayN; ++n) {
     const size_t g = static_cast<size_t>(n / 16);
     const double scale = g < EntLgrp.size() ? EntLgrp[g].adScale : 1.0;
-    GraAtt->SetAttrLayer(n, 1, LayerScaleOfGroup(scale));
+    att.SetAttrLayer(n, 1, LayerScaleOfGroup(scale));
   }
 }
 
-void TJwsData::GetMinMaxZahyo() {
-  SharedValues& sv = Shared();
-  ZahyoBox box{sv.ZahyoMinX, sv.ZahyoMinY, sv.ZahyoMaxX, sv.ZahyoMaxY};
-  ZahyoExtents ext(box);
+ZahyoBox TJwsData::GetMinMaxZahyo(ZahyoBox start) const {
+  ZahyoExtents ext(start);
   ext.Seed(Enthd.BasePoint_x, Enthd.BasePoint_y);
   ExtendWithEntities(*this, ext);
   if (ext.Touched()) ext.Finish();
-  sv.ZahyoMinX = box.MinX;
-  sv.ZahyoMinY = box.MinY;
-  sv.ZahyoMaxX = box.MaxX;
-  sv.ZahyoMaxY = box.MaxY;
+  return start;
 }
 
 void TJwsData::GetFontNames() {

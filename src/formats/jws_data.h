@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/drawing_info.h"
 #include "common/types.h"
 #include "jww/bind_image.h"
 #include "jww/entity_builder.h"
@@ -21,6 +23,7 @@ namespace jwwkit {
 
 class ByteReader;
 class ByteWriter;
+class TgraAttribute;
 
 inline constexpr const char* kJwsHeaderError = "JWS-Header Error";
 inline constexpr const char* kJwsVersionError = "JWS-Version Error";
@@ -66,11 +69,15 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
   // The whole figure; true only if every section was read. On failure the
   // document keeps what was read, with consistent counts.
   bool FileIn(const UString& FName);
-  // FileIn of a file's bytes already in memory; FName is published as the
-  // figure's name.
+  // FileIn of a file's bytes already in memory; FName is the figure's name in
+  // DrawingInfo.
   bool FileInBytes(std::string_view bytes, const UString& FName);
-  // Stops after ZMaxN entity tags and publishes nothing.
+  // Stops after ZMaxN entity tags and gives no DrawingInfo.
   bool FilePrevIn(const UString& FName, int32_t ZMaxN);
+  // The file name of the figure read by the last FileIn or FileInBytes, once
+  // its header was read; a figure has no drawing time, memo or print scale of
+  // its own. None after any other read or DataInit.
+  const std::optional<TCurrentDrawingInfo>& DrawingInfo() const { return drawing_info_; }
 
   void SetFileOutOption(int32_t n);
   // Writes the figure as version Ver (230 or less as 230, 300 as 351, at most
@@ -82,10 +89,10 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
   static int32_t OutputVersion(int32_t Ver);
 
   // Layer states of the attribute table: every layer editable, scaled by its
-  // group (nothing when the table does not exist).
-  void SetGAttLayer();
-  // The extents of the figure, base point included, into Shared().ZahyoMinX...
-  void GetMinMaxZahyo();
+  // group.
+  void SetGAttLayer(TgraAttribute& att) const;
+  // The extents of the figure, base point included, grown from start.
+  ZahyoBox GetMinMaxZahyo(ZahyoBox start = {}) const;
   void GetFontNames();  // rebuilds FontNames/FontNameN
   int32_t GetFontNamesIndex(const UString& s) const;
   void MoveEntALL(double dx, double dy);
@@ -118,6 +125,7 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
 
   DocumentError last_error_;
   size_t last_read_end_ = 0;
+  std::optional<TCurrentDrawingInfo> drawing_info_;
 };
 
 }  // namespace jwwkit

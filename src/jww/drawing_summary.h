@@ -16,8 +16,8 @@ struct JwwDrawingSummary {
   std::vector<UString> FontNames;
 };
 
-// Measures a drawing read into d. Runs GetMinMaxZahyo and GetFontNames, so the
-// shared extents and d's font list are updated as a side effect.
+// Measures a drawing read into d, its extents grown from kPreviewZahyo. Runs
+// GetFontNames, so d's font list is updated as a side effect.
 JwwDrawingSummary SummarizeDrawing(TJwwData& d);
 
 }  // namespace jwwkit

@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "common/geometry.h"
-#include "common/shared_values.h"
 #include "common/strings.h"
 
 namespace jwwkit {
@@ -26,16 +25,16 @@ int32_t Layer(int32_t v) {
   return v >= 0 && v <= 15 ? v : 0;
 }
 
-int32_t Colour(int32_t co) {
-  return (co >= 1 && co <= 10) || (co >= 101 && co <= 356) ? co : Shared().DefPenColor;
+int32_t Colour(int32_t co, const DefaultPens& pens) {
+  return (co >= 1 && co <= 10) || (co >= 101 && co <= 356) ? co : pens.color;
 }
 
 bool IsLineType(int32_t tp) {
   return (tp >= 1 && tp <= 9) || (tp >= 11 && tp <= 19) || (tp >= 31 && tp <= 62);
 }
 
-int32_t LineType(int32_t tp) {
-  return IsLineType(tp) ? tp : Shared().DefPenStyle;
+int32_t LineType(int32_t tp, const DefaultPens& pens) {
+  return IsLineType(tp) ? tp : pens.style;
 }
 
 // Maps caller flag bits to attribute flag bits.
@@ -66,13 +65,13 @@ constexpr FlagBit kSunpoTenFlags[] = {{1, 0x20}, {4, 0x10}, {16, 0x80}};
 // Solids, inserts and definitions.
 constexpr FlagBit kSolidFlags[] = {{1, 0x20}, {2, 0x2000}, {4, 0x800}, {8, 0x1000}};
 
-TEntJwwAttr Attr(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t style, int32_t wd,
-                 uint16_t flags) {
+TEntJwwAttr Attr(const DefaultPens& pens, int32_t cn, int32_t lg, int32_t ly, int32_t co,
+                 int32_t style, int32_t wd, uint16_t flags) {
   TEntJwwAttr a;
   a.lGroup = static_cast<uint32_t>(cn);
   a.nGLayer = static_cast<uint16_t>(Layer(lg));
   a.nLayer = static_cast<uint16_t>(Layer(ly));
-  a.nPenColor = static_cast<uint16_t>(Colour(co));
+  a.nPenColor = static_cast<uint16_t>(Colour(co, pens));
   a.nPenStyle = static_cast<uint8_t>(style);
   a.nPenWidth = static_cast<uint16_t>(wd);
   a.sFlg = flags;
@@ -315,7 +314,7 @@ bool TJwwBuilder::AddEntPost() {
 bool TJwwBuilder::AddEntLine(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                              int32_t fl, double px1, double py1, double px2, double py2) {
   TEntJwwLine e;
-  e.att = Attr(cn, lg, ly, co, LineType(tp), wd, MapFlags(fl, kLineFlags));
+  e.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kLineFlags));
   e.start_x = px1;
   e.start_y = py1;
   e.end_x = px2;
@@ -329,7 +328,7 @@ bool TJwwBuilder::AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, in
   Target t{};
   if (!DefTarget(bdn, t)) return false;
   TEntJwwLine e;
-  e.att = Attr(cn, lg, ly, co, LineType(tp), wd, MapFlags(fl, kLineFlags));
+  e.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kLineFlags));
   e.start_x = px1;
   e.start_y = py1;
   e.end_x = px2;
@@ -339,11 +338,11 @@ bool TJwwBuilder::AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, in
 
 namespace {
 
-TEntJwwEnko MakeEnko(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                     int32_t fl, double px, double py, double pr, double ph, double psa, double pda,
-                     double pka) {
+TEntJwwEnko MakeEnko(const DefaultPens& pens, int32_t cn, int32_t lg, int32_t ly, int32_t co,
+                     int32_t tp, int32_t wd, int32_t fl, double px, double py, double pr, double ph,
+                     double psa, double pda, double pka) {
   TEntJwwEnko e;
-  e.att = Attr(cn, lg, ly, co, LineType(tp), wd, MapFlags(fl, kArcFlags));
+  e.att = Attr(pens, cn, lg, ly, co, LineType(tp, pens), wd, MapFlags(fl, kArcFlags));
   e.start_x = px;
   e.start_y = py;
   e.dHankei = pr;
@@ -360,8 +359,8 @@ TEntJwwEnko MakeEnko(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
   return e;
 }
 
-TEntJwwTen MakeTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px, double py, double pa, double pb) {
+TEntJwwTen MakeTen(const DefaultPens& pens, int32_t cn, int32_t lg, int32_t ly, int32_t co,
+                   int32_t tp, int32_t wd, int32_t fl, double px, double py, double pa, double pb) {
   TEntJwwTen e;
   e.bKariten = 0;
   if (fl & 8) {
@@ -369,7 +368,7 @@ TEntJwwTen MakeTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, i
     e.bKariten = 1;
   }
   if (tp < -7 || tp > 11) tp = 0;
-  e.att = Attr(cn, lg, ly, co, tp != 0 ? 100 : 1, wd, MapFlags(fl, kArcFlags));
+  e.att = Attr(pens, cn, lg, ly, co, tp != 0 ? 100 : 1, wd, MapFlags(fl, kArcFlags));
   e.nCode = static_cast<uint32_t>(tp);
   e.start_x = px;
   e.start_y = py;
@@ -384,7 +383,7 @@ bool TJwwBuilder::AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int3
                             int32_t fl, double px, double py, double pr, double ph, double psa,
                             double pda, double pka) {
   return AppendEnko(DrawingTarget(),
-                    MakeEnko(cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
+                    MakeEnko(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
 }
 
 bool TJwwBuilder::AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
@@ -392,19 +391,20 @@ bool TJwwBuilder::AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int
                             double psa, double pda, double pka) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return AppendEnko(t, MakeEnko(cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
+  return AppendEnko(t,
+                    MakeEnko(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
 }
 
 bool TJwwBuilder::AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
                             int32_t fl, double px, double py, double pa, double pb) {
-  return AppendTen(DrawingTarget(), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+  return AppendTen(DrawingTarget(), MakeTen(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
 }
 
 bool TJwwBuilder::AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
                             int32_t wd, int32_t fl, double px, double py, double pa, double pb) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return AppendTen(t, MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+  return AppendTen(t, MakeTen(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
 }
 
 // ---- texts ----
@@ -453,7 +453,7 @@ bool TJwwBuilder::BuildMoji(Target t, int32_t cn, int32_t lg, int32_t ly, int32_
   if (tp < 1 || tp > 9) tp = 1;
   ResolveMojiType(ms, pw, ph, pd, co, true);
   TEntJwwMoji e;
-  e.att = Attr(cn, lg, ly, co, tp, wd, MapFlags(fl, kMojiFlags));
+  e.att = Attr(DefPens, cn, lg, ly, co, tp, wd, MapFlags(fl, kMojiFlags));
   e.start_x = px1;
   e.start_y = py1;
   e.end_x = px2;
@@ -538,7 +538,7 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
   ResolveMojiType(ms, pw, ph, pd, co2, true);
 
   TEntJwwSunpo e;
-  e.att = Attr(a.cn, a.lg, a.ly, a.co, LineType(a.tp), a.wd, 0x2000);
+  e.att = Attr(DefPens, a.cn, a.lg, a.ly, a.co, LineType(a.tp, DefPens), a.wd, 0x2000);
   const bool sxf = a.ex3 != 0 || a.ex4 != 0 || a.ex5 != 0 || a.ex6 != 0 || a.ex7 != 0 || a.ex8 != 0;
   e.bSxfMode = sxf ? 1 : 0;
 
@@ -549,8 +549,8 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
   e.Sen.end_x = a.px2;
   e.Sen.end_y = a.py2;
 
-  e.Moji.att =
-      Attr(a.cn, a.lg, a.ly, co2, LineType(tp2), a.wd2, MapFlags(a.fl2, kSunpoMojiFlags, 0x4010));
+  e.Moji.att = Attr(DefPens, a.cn, a.lg, a.ly, co2, LineType(tp2, DefPens), a.wd2,
+                    MapFlags(a.fl2, kSunpoMojiFlags, 0x4010));
   e.Moji.start_x = a.px3;
   e.Moji.start_y = a.py3;
   e.Moji.end_x = a.px4;
@@ -568,8 +568,8 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
     l = TEntJwwLine{};
     l.att = e.att;
     if (ex == 0) return;
-    l.att.nPenColor = static_cast<uint16_t>(Colour(co));
-    l.att.nPenStyle = static_cast<uint8_t>(LineType(tp));
+    l.att.nPenColor = static_cast<uint16_t>(Colour(co, DefPens));
+    l.att.nPenStyle = static_cast<uint8_t>(LineType(tp, DefPens));
     l.att.nPenWidth = static_cast<uint16_t>(wd);
     l.att.sFlg = MapFlags(fl, kSunpoLineFlags, 0x2000);
     l.start_x = x1;
@@ -588,7 +588,7 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
     p.att.nPenStyle = 0;
     if (ex == 0) return false;
     const int32_t code = SunpoTenCode(tp, fl, -7, hi);
-    p.att.nPenColor = static_cast<uint16_t>(Colour(co));
+    p.att.nPenColor = static_cast<uint16_t>(Colour(co, DefPens));
     p.att.nPenStyle = code != 0 ? 100 : 1;
     p.att.nPenWidth = static_cast<uint16_t>(wd);
     p.att.sFlg = MapFlags(fl, kSunpoTenFlags, 0x40);
@@ -758,9 +758,9 @@ bool TJwwBuilder::BuildSolid(Target t, int32_t cn, int32_t lg, int32_t ly, int32
   if (fc < 0 || fc > 0xFFFFFF) fc = 0;
   // Curved solids (101..255) keep their style; a style the record cannot hold
   // is treated as an invalid line type.
-  const int32_t style = tp <= 100 || tp > 255 ? LineType(tp) : tp;
+  const int32_t style = tp <= 100 || tp > 255 ? LineType(tp, DefPens) : tp;
   TEntJwwSolid e;
-  e.att = Attr(cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
+  e.att = Attr(DefPens, cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
   e.Color = e.att.nPenColor == 10 ? static_cast<uint32_t>(fc) : 0;
   e.start_x = px1;
   e.start_y = py1;
@@ -918,10 +918,10 @@ bool TJwwBuilder::BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32
                              int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
                              double pby, double pa) {
   if (bn < 0 || bn >= EntBlockDefN || static_cast<size_t>(bn) >= EntBlockDef.size()) return false;
-  int32_t style = LineType(tp);
+  int32_t style = LineType(tp, DefPens);
   if (fl & 16) style |= 0x40;
   TEntJwwBlock e;
-  e.att = Attr(cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
+  e.att = Attr(DefPens, cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
   e.DPKijunTen_x = px;
   e.DPKijunTen_y = py;
   e.dBairitsuX = std::fabs(pbx) < kTiny ? 1.0 : pbx;
@@ -1013,7 +1013,7 @@ bool TJwwBuilder::AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int3
   if (ndef >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
 
   TEntJwwBlockDef b;
-  b.att = Attr(cn, lg, ly, co, LineType(tp), wd, MapFlags(fl, kSolidFlags));
+  b.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kSolidFlags));
   b.nNumber = number;
   b.bRefferd = 0;
   b.dtime = 0;

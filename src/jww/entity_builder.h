@@ -4,8 +4,8 @@
 //
 // Every adding method corrects its attribute arguments silently:
 //   cn  -> lGroup (unchanged)       lg, ly -> nGLayer, nLayer (0..15, else 0)
-//   co  -> nPenColor (1..10, 101..356, else DefPenColor)
-//   tp  -> nPenStyle (line type 1..9, 11..19, 31..62, else DefPenStyle; points,
+//   co  -> nPenColor (1..10, 101..356, else DefPens.color)
+//   tp  -> nPenStyle (line type 1..9, 11..19, 31..62, else DefPens.style; points,
 //          texts and curved solids have their own rules)
 //   wd  -> nPenWidth (unchanged)    fl -> sFlg, mapped per kind
 // Angles are taken in degrees and stored in radians, except the text angle,
@@ -34,6 +34,10 @@ struct SunpoTextBox {
 class TJwwBuilder : public TJwwEntities {
  public:
   virtual ~TJwwBuilder() = default;
+
+  // Put in place of colour and line-type numbers that cannot be stored, by the
+  // adding methods and by the writer. Emptying the document keeps them.
+  DefaultPens DefPens;
 
   // Reserves room for a batch of additions (lists grow on their own as well).
   bool AddEntPre();

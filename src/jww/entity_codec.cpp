@@ -5,8 +5,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "common/shared_values.h"
-
 namespace jwwkit {
 namespace {
 
@@ -336,18 +334,18 @@ std::unordered_map<uint32_t, uint32_t> BlockNumberMap(const TJwwEntities& d) {
   return m;
 }
 
-void WriteLineBody(ArchiveWriter& aw, const TEntJwwLine& e, int32_t type = kEntLine) {
-  WriteEntityAttr(aw, e.att, type);
-  ByteWriter& out = aw.Out();
+void WriteLineBody(const WriteContext& c, const TEntJwwLine& e, int32_t type = kEntLine) {
+  WriteEntityAttr(c.aw, e.att, type, c.opt.pens);
+  ByteWriter& out = c.aw.Out();
   out.F64(e.start_x);
   out.F64(e.start_y);
   out.F64(e.end_x);
   out.F64(e.end_y);
 }
 
-void WriteEnkoBody(ArchiveWriter& aw, const TEntJwwEnko& e) {
-  WriteEntityAttr(aw, e.att, kEntEnko);
-  ByteWriter& out = aw.Out();
+void WriteEnkoBody(const WriteContext& c, const TEntJwwEnko& e) {
+  WriteEntityAttr(c.aw, e.att, kEntEnko, c.opt.pens);
+  ByteWriter& out = c.aw.Out();
   out.F64(e.start_x);
   out.F64(e.start_y);
   out.F64(e.dHankei);
@@ -358,9 +356,9 @@ void WriteEnkoBody(ArchiveWriter& aw, const TEntJwwEnko& e) {
   out.U32(e.bZenEnFlg);
 }
 
-void WriteTenBody(ArchiveWriter& aw, const TEntJwwTen& e, uint32_t kariten) {
-  WriteEntityAttr(aw, e.att, kEntTen);
-  ByteWriter& out = aw.Out();
+void WriteTenBody(const WriteContext& c, const TEntJwwTen& e, uint32_t kariten) {
+  WriteEntityAttr(c.aw, e.att, kEntTen, c.opt.pens);
+  ByteWriter& out = c.aw.Out();
   out.F64(e.start_x);
   out.F64(e.start_y);
   out.U32(kariten);
@@ -375,8 +373,9 @@ double ClampSize(double v) {
   return std::clamp(std::fabs(v), 1e-10, 1e10);
 }
 
-void WriteMojiBody(ArchiveWriter& aw, const TEntJwwMoji& e, const UString& str) {
-  WriteEntityAttr(aw, e.att, kEntMoji);
+void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, const UString& str) {
+  ArchiveWriter& aw = c.aw;
+  WriteEntityAttr(aw, e.att, kEntMoji, c.opt.pens);
   ByteWriter& out = aw.Out();
   out.F64(e.start_x);
   out.F64(e.start_y);
@@ -395,15 +394,15 @@ void WriteMojiBody(ArchiveWriter& aw, const TEntJwwMoji& e, const UString& str) 
 // followed by its extension lines and points as objects of their own.
 void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
   ArchiveWriter& aw = c.aw;
-  WriteEntityAttr(aw, e.att, kEntSunpo);
-  WriteLineBody(aw, e.Sen);
-  WriteMojiBody(aw, e.Moji, SanitizeForWrite(e.Moji.str));
+  WriteEntityAttr(aw, e.att, kEntSunpo, c.opt.pens);
+  WriteLineBody(c, e.Sen);
+  WriteMojiBody(c, e.Moji, SanitizeForWrite(e.Moji.str));
   if (aw.Version() >= 420) {
     aw.Out().U16(e.bSxfMode);
-    WriteLineBody(aw, e.Ho1);
-    WriteLineBody(aw, e.Ho2);
+    WriteLineBody(c, e.Ho1);
+    WriteLineBody(c, e.Ho2);
     for (const TEntJwwTen* t : {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2})
-      WriteTenBody(aw, *t, t->bKariten);
+      WriteTenBody(c, *t, t->bKariten);
     aw.AdvanceMapIndex();
     return;
   }
@@ -411,20 +410,20 @@ void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
   if (!c.ExpandsSxf(e)) return;
   for (const TEntJwwLine* l : {&e.Ho1, &e.Ho2}) {
     aw.WriteClassTag(kEntLine);
-    WriteLineBody(aw, *l);
+    WriteLineBody(c, *l);
     aw.AdvanceMapIndex();
   }
   const TEntJwwTen* pts[] = {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2};
   for (int i = 0; i < 4; ++i) {
     aw.WriteClassTag(kEntTen);
-    WriteTenBody(aw, *pts[i], i < 2 ? pts[i]->bKariten : 1u);
+    WriteTenBody(c, *pts[i], i < 2 ? pts[i]->bKariten : 1u);
     aw.AdvanceMapIndex();
   }
 }
 
-void WriteSolidBody(ArchiveWriter& aw, const TEntJwwSolid& e) {
-  WriteEntityAttr(aw, e.att, kEntSolid);
-  ByteWriter& out = aw.Out();
+void WriteSolidBody(const WriteContext& c, const TEntJwwSolid& e) {
+  WriteEntityAttr(c.aw, e.att, kEntSolid, c.opt.pens);
+  ByteWriter& out = c.aw.Out();
   out.F64(e.start_x);
   out.F64(e.start_y);
   out.F64(e.end_x);
@@ -436,8 +435,8 @@ void WriteSolidBody(ArchiveWriter& aw, const TEntJwwSolid& e) {
   if (e.att.nPenColor == 10) out.U32(e.Color);
 }
 
-void WriteBlockBody(WriteContext& c, const TEntJwwBlock& e) {
-  WriteEntityAttr(c.aw, e.att, kEntBlock);
+void WriteBlockBody(const WriteContext& c, const TEntJwwBlock& e) {
+  WriteEntityAttr(c.aw, e.att, kEntBlock, c.opt.pens);
   ByteWriter& out = c.aw.Out();
   out.F64(e.DPKijunTen_x);
   out.F64(e.DPKijunTen_y);
@@ -465,22 +464,22 @@ void WriteObjects(WriteContext& c, const ConstListRef& l) {
     aw.WriteClassTag(e.EntType);
     switch (e.EntType) {
       case kEntLine:
-        WriteLineBody(aw, l.line[i]);
+        WriteLineBody(c, l.line[i]);
         break;
       case kEntEnko:
-        WriteEnkoBody(aw, l.enko[i]);
+        WriteEnkoBody(c, l.enko[i]);
         break;
       case kEntTen:
-        WriteTenBody(aw, l.ten[i], l.ten[i].bKariten);
+        WriteTenBody(c, l.ten[i], l.ten[i].bKariten);
         break;
       case kEntMoji:
-        WriteMojiBody(aw, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt));
+        WriteMojiBody(c, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt));
         break;
       case kEntSunpo:
         WriteSunpo(c, l.sunpo[i]);
         continue;  // advances the index itself
       case kEntSolid:
-        WriteSolidBody(aw, l.solid[i]);
+        WriteSolidBody(c, l.solid[i]);
         break;
       case kEntBlock:
         WriteBlockBody(c, l.block[i]);
@@ -534,9 +533,9 @@ void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to) {
   to = from;
 }
 
-void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type) {
+void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type,
+                     const DefaultPens& pens) {
   const int32_t v = aw.Version();
-  const SharedValues& sv = Shared();
   int32_t style = a.nPenStyle;
   int32_t color = a.nPenColor;
   bool style_fallback = false, color_fallback = false;
@@ -556,10 +555,10 @@ void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type) {
     color = 1;
     color_fallback = true;
   }
-  // Lines and arcs fall back to the program's default line type; points and
-  // texts to 1 itself.
-  if (style_fallback && (type == kEntLine || type == kEntEnko)) style = sv.DefPenStyle;
-  if (color_fallback) color = sv.DefPenColor;
+  // Lines and arcs fall back to the default line type; points and texts to 1
+  // itself.
+  if (style_fallback && (type == kEntLine || type == kEntEnko)) style = pens.style;
+  if (color_fallback) color = pens.color;
 
   ByteWriter& out = aw.Out();
   out.U32(a.lGroup);
@@ -670,7 +669,7 @@ void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityW
     const TEntJwwBlockDef& b = doc.EntBlockDef[i];
     if (!b.ref_flag) continue;
     aw.WriteClassTag(kClassList);
-    WriteEntityAttr(aw, b.att, kClassList);
+    WriteEntityAttr(aw, b.att, kClassList, opt.pens);
     out.U32(c.BlockNo(b.nNumber));
     out.U32(b.bRefferd);
     out.U32(b.dtime);

@@ -35,6 +35,7 @@ void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2,
 struct EntityWriteOptions {
   int32_t source_version = 0;  // the drawing's own version (Enthd.jwVer)
   int32_t file_out_opt = 0;    // bits 1 and 8 change image references in texts
+  DefaultPens pens = {};       // written for numbers the version cannot hold
 };
 
 // Number of objects the live entries of a list write as (an SXF dimension
@@ -49,8 +50,9 @@ void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWri
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
 
 // The attribute block, with the conversions of the writer (type: entity kind
-// 1..7, 8 for a block definition).
-void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type);
+// 1..7, 8 for a block definition); numbers that cannot be written become pens'.
+void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type,
+                     const DefaultPens& pens = {});
 void ReadEntityAttr(ArchiveReader& ar, TEntJwwAttr& a);
 void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
 

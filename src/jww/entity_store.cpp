@@ -9,10 +9,6 @@
 namespace jwwkit {
 namespace {
 
-// A nesting of definitions can multiply the inserts exponentially (each level
-// inserting the next one twice); the tree stops growing at this many nodes.
-constexpr size_t kMaxTreeNodes = 2'000'000;
-
 UStringView CutSuffix(UStringView s) {
   size_t p = SfigSuffixPos(s);
   return p == UStringView::npos ? s : s.substr(0, p);
@@ -132,7 +128,7 @@ void TJwwEntities::MakeBlockTree() {
       }
     }
     if (cycle) continue;
-    for (int32_t i = 0; i < nb && EntBlockTree.size() < kMaxTreeNodes; ++i) {
+    for (int32_t i = 0; i < nb && EntBlockTree.size() < kMaxBlockTreeNodes; ++i) {
       const TEntJwwBlock& b = d.mBlock[i];
       const TEntJwwBlockTree& parent = EntBlockTree[k];
       TEntJwwBlockTree node;

@@ -2,6 +2,7 @@
 // and JWS documents both derive from TJwwEntities; only their headers differ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "jww/jww_types.h"
 
 namespace jwwkit {
+
+// A nesting of definitions can multiply the inserts exponentially (each level
+// inserting the next one twice); the tree stops growing at this many nodes.
+inline constexpr size_t kMaxBlockTreeNodes = 2'000'000;
 
 class TJwwEntities {
  public:

@@ -8,7 +8,6 @@
 #include "attributes/gra_attribute.h"
 #include "common/geometry.h"
 #include "common/image_ref.h"
-#include "common/shared_values.h"
 
 namespace jwwkit {
 
@@ -350,17 +349,6 @@ bool MeasureExtents(const TJwwEntities& d, ZahyoBox& box) {
   // Widening untouched extents would grow them on every call for nothing.
   if (ext.Touched()) ext.Finish();
   return ext.Touched();
-}
-
-bool MeasureSharedExtents(const TJwwEntities& d) {
-  SharedValues& sv = Shared();
-  ZahyoBox box{sv.ZahyoMinX, sv.ZahyoMinY, sv.ZahyoMaxX, sv.ZahyoMaxY};
-  const bool touched = MeasureExtents(d, box);
-  sv.ZahyoMinX = box.MinX;
-  sv.ZahyoMinY = box.MinY;
-  sv.ZahyoMaxX = box.MaxX;
-  sv.ZahyoMaxY = box.MaxY;
-  return touched;
 }
 
 // --- paper, fonts ---

@@ -39,6 +39,9 @@ struct ZahyoBox {
   double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
 };
 
+// The extents a view shows before anything was measured.
+inline constexpr ZahyoBox kPreviewZahyo{0.0, 0.0, 400.0, 400.0};
+
 // Grows a box point by point. Points outside +-kZahyoIgnore or not finite are
 // ignored; after each accepted point the box is clamped to +-kZahyoLimit.
 class ZahyoExtents {
@@ -74,8 +77,6 @@ void ExtendWithEntities(const TJwwEntities& d, ZahyoExtents& ext);
 // The extents of a JWW drawing into box: seed, extend, finish. An empty drawing
 // leaves box exactly as it was; the result says whether any point counted.
 bool MeasureExtents(const TJwwEntities& d, ZahyoBox& box);
-// The same on the program's shared extents (Shared().ZahyoMinX...).
-bool MeasureSharedExtents(const TJwwEntities& d);
 
 // --- paper, fonts ---
 

@@ -5,7 +5,6 @@
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
-#include "common/shared_values.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
 #include "platform/case_map.h"
@@ -19,8 +18,8 @@ constexpr UStringView kTempImageRef = u"^@BM%temp%";
 
 }  // namespace
 
-void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd) {
-  TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
+TCurrentDrawingInfo DrawingInfoOf(const UString& file_name, const TEntJwwHeader& hd) {
+  TCurrentDrawingInfo info;
   info.DrawInfoFileName = file_name;
   info.DrawInfoTime = DrawTimeText(hd.lnDrawTime);
   size_t crlf = hd.strMemo.find(u"\r\n");
@@ -34,6 +33,7 @@ void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd) {
     info.DrawInfoMemo = hd.strMemo;
   }
   info.DrawInfoPrintScale = hd.dPrtBairitsu;
+  return info;
 }
 
 TJwwData::TJwwData() {
@@ -57,6 +57,7 @@ void TJwwData::DataInit() {
   FontNameN = 0;
   FontNames.clear();
   MojiEncode = false;
+  drawing_info_.reset();
 }
 
 void TJwwData::DataFree() {
@@ -151,7 +152,7 @@ bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode 
     last_read_end_ = in.Position();
     return true;
   }
-  if (mode == ReadMode::kFull) PublishDrawingInfo(FName, Enthd);
+  if (mode == ReadMode::kFull) drawing_info_ = DrawingInfoOf(FName, Enthd);
 
   bool ok = true;
   ArchiveReader ar(in, Enthd.jwVer, &MojiEncode);
@@ -267,6 +268,7 @@ void TJwwData::WriteDrawing(ByteWriter& out, int32_t ver) {
   EntityWriteOptions opt;
   opt.source_version = Enthd.jwVer;
   opt.file_out_opt = FileOutOpt;
+  opt.pens = DefPens;
   WriteEntityList(aw, *this, opt);
   WriteBlockDefList(aw, *this, opt);
   if (ver >= kVerImages) WriteImageSection(aw);

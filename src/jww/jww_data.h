@@ -5,14 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/document_error.h"
+#include "common/drawing_info.h"
 #include "common/types.h"
 #include "jww/bind_image.h"
 #include "jww/entity_builder.h"
+#include "jww/extents.h"
 #include "jww/jww_header.h"
 
 namespace jwwkit {
@@ -23,6 +26,7 @@ class MappedFile;
 class ArchiveReader;
 class ArchiveWriter;
 class ByteWriter;
+class TgraAttribute;
 
 class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings {
  public:
@@ -49,12 +53,16 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   // The whole drawing; true only if every section was read. On failure the
   // document keeps what was read, with consistent counts.
   bool FileIn(const UString& FName);
-  // FileIn of a file's bytes already in memory; FName is published as the
-  // drawing's name.
+  // FileIn of a file's bytes already in memory; FName is the drawing's name in
+  // DrawingInfo.
   bool FileInBytes(std::string_view bytes, const UString& FName);
-  // A preview: stops after ZMaxN entity tags, publishes nothing and reads no
+  // A preview: stops after ZMaxN entity tags, gives no DrawingInfo and reads no
   // images.
   bool FilePrevIn(const UString& FName, int32_t ZMaxN);
+  // The file name, drawing time, memo and print scale of the drawing read by
+  // the last FileIn or FileInBytes, once its header was read (also when the
+  // rest then failed); none after any other read or DataInit.
+  const std::optional<TCurrentDrawingInfo>& DrawingInfo() const { return drawing_info_; }
 
   // Bits outside 0..63 clear every option.
   void SetFileOutOption(int32_t n);
@@ -65,10 +73,11 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   bool FileOutToBuffer(std::string& out, int32_t Ver);
 
   // Whole-drawing queries and edits (bodies in jww_queries.cpp).
-  // Layer states, scales and names into GraAtt (nothing when it is null).
-  void SetGAttLayer();
-  // The extents into Shared().ZahyoMinX...; an empty drawing leaves them.
-  void GetMinMaxZahyo();
+  // Layer states, scales and names into the attribute table.
+  void SetGAttLayer(TgraAttribute& att) const;
+  // The extents of the drawing grown from start; a drawing without geometry
+  // gives start as it is.
+  ZahyoBox GetMinMaxZahyo(ZahyoBox start = {}) const;
   void GetPaperSize(double& px, double& py) const;  // mm, from Enthd.nZumen
   void GetFontNames();                              // rebuilds FontNames/FontNameN
   int32_t GetFontNamesIndex(const UString& s) const;
@@ -101,10 +110,11 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
 
   DocumentError last_error_;
   size_t last_read_end_ = 0;
+  std::optional<TCurrentDrawingInfo> drawing_info_;
 };
 
-// Publishes the drawing values of a drawing read (file name, drawing time, memo
-// lines, print scale) for text variables.
-void PublishDrawingInfo(const UString& file_name, const TEntJwwHeader& hd);
+// The drawing values of a drawing read from file_name (file name, drawing
+// time, memo lines, print scale) for text variables.
+TCurrentDrawingInfo DrawingInfoOf(const UString& file_name, const TEntJwwHeader& hd);
 
 }  // namespace jwwkit

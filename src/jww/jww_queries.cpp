@@ -4,12 +4,13 @@
 
 namespace jwwkit {
 
-void TJwwData::SetGAttLayer() {
-  if (GraAtt != nullptr) SetLayerAttributes(*GraAtt, EntLgrp, EntLay);
+void TJwwData::SetGAttLayer(TgraAttribute& att) const {
+  SetLayerAttributes(att, EntLgrp, EntLay);
 }
 
-void TJwwData::GetMinMaxZahyo() {
-  MeasureSharedExtents(*this);
+ZahyoBox TJwwData::GetMinMaxZahyo(ZahyoBox start) const {
+  MeasureExtents(*this, start);
+  return start;
 }
 
 void TJwwData::GetPaperSize(double& px, double& py) const {

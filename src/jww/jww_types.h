@@ -22,6 +22,13 @@ enum : int32_t {
   kEntBlock = 7,
 };
 
+// The colour and line-type numbers that the writer and the building methods
+// put in place of numbers they cannot store.
+struct DefaultPens {
+  int32_t color = 1;
+  int32_t style = 1;
+};
+
 struct TEntJwwNo {
   int32_t EntType = 0;
   int32_t EntNo = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/types.h"
 
@@ -14,16 +15,21 @@ namespace jwwkit::platform {
 
 namespace fs = std::filesystem;
 
-// The separator of the paths this platform builds ("/" on POSIX).
+// The separator of the paths this platform builds ("/" on POSIX, "\\" on Windows).
 char16_t NativePathDelim();
 
-// Path <-> UTF-16 text (UTF-8 file names on POSIX).
+// Path <-> UTF-16 text (UTF-8 file names on POSIX, UTF-16 on Windows).
 fs::path PathFromU16(UStringView text);
 UString PathToU16(const fs::path& path);
+// Path <-> UTF-8 text, as program arguments and messages carry names.
+fs::path PathFromUtf8(std::string_view text);
+std::string PathToUtf8(const fs::path& path);
 
 bool IsFile(const fs::path& path);       // a regular file; links are followed
 bool IsDirectory(const fs::path& path);  // a folder; links are followed
 bool CreateDirectories(const fs::path& path);
+// Removes a file (not a folder). A file marked read-only on Windows goes too,
+// as it does on POSIX when its folder is writable.
 bool RemoveFile(const fs::path& path);
 bool RemoveEmptyDirectory(const fs::path& path);
 // Both paths name the same existing file, or the same path after resolving "."/".." and links.
@@ -39,6 +45,9 @@ std::optional<TDateTime> FileCreateTime(const fs::path& path);  // local time; b
 
 // Reads the whole file (shared read: other processes may read or write it meanwhile).
 bool ReadWholeFile(const fs::path& path, std::string& out);
+
+// An open file of the system: a descriptor on POSIX, a HANDLE on Windows.
+inline constexpr intptr_t kNoHandle = -1;
 
 // A read-only copy of a whole file in memory. Open fails when the file changes
 // while it is read, so the bytes are one consistent version of it.
@@ -70,19 +79,27 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(InputFile&& other) noexcept
+      : handle_(std::exchange(other.handle_, kNoHandle)), size_(std::exchange(other.size_, 0)) {}
+  InputFile& operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, kNoHandle);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
 
   bool Open(const fs::path& path);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return handle_ != kNoHandle; }
   // The size when the file was opened.
   uint64_t Size() const { return size_; }
   // Up to size bytes; 0 at the end of the file, -1 on a read error.
   ptrdiff_t Read(void* data, size_t size);
 
  private:
-  int fd_ = -1;
+  intptr_t handle_ = kNoHandle;
   uint64_t size_ = 0;
 };
 
@@ -97,10 +114,10 @@ class ExclusiveFile {
   bool Create(const fs::path& path);
   bool Write(const void* data, size_t size);
   bool Close();  // flushes to the disk; false if anything failed
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return handle_ != kNoHandle; }
 
  private:
-  int fd_ = -1;
+  intptr_t handle_ = kNoHandle;
   bool failed_ = false;
 };
 

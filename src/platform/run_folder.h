@@ -15,7 +15,8 @@ std::string UniqueRunName();
 // there already or it cannot be made.
 bool CreateNewDirectory(const std::filesystem::path& path);
 
-// The system's folder for temporary files (TMPDIR, else /tmp).
+// The system's folder for temporary files (TMPDIR, else /tmp; on Windows
+// TMP, TEMP or the user's own), without a trailing separator.
 std::filesystem::path SystemTempDirectory();
 
 }  // namespace jwwkit::platform

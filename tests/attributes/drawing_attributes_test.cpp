@@ -1,13 +1,13 @@
-#include "driver/drawing_attributes.h"
+#include "attributes/drawing_attributes.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "attributes/gra_attribute.h"
-#include "common/shared_values.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
@@ -15,20 +15,15 @@ namespace {
 
 class DrawingAttributes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CreateGraAtt();
-    Shared().BackgroundNo = 0;
-    Shared().DotPitch = 0.035;
-    doc.DataDefaultSet();
-  }
-  void TearDown() override { FreeGraAtt(); }
+  void SetUp() override { doc.DataDefaultSet(); }
 
   std::vector<double> Pattern(int32_t jn) const {
     std::array<double, kLtypeMaxSeg> pat{};
-    const int32_t seg = GraAtt->GetAttrTyppat(jn, pat);
+    const int32_t seg = att.GetAttrTyppat(jn, pat);
     return std::vector<double>(pat.begin(), pat.begin() + seg);
   }
 
+  TgraAttribute att;
   TJwwData doc;
 };
 
@@ -51,10 +46,11 @@ TEST_F(DrawingAttributes, WidthStepAndDotPitchFromHeader) {
     doc.EntCol[3].anPrtPenWidth = 10;
     doc.EntLtp1[0].alLType = static_cast<int32_t>(0xFFFFFFFFu);
     doc.EntLtp1[0].anPrtTokushuSenPich = 2;
-    JwwFileColorSet(doc);
-    JwwFileLtypeSet(doc);
-    EXPECT_DOUBLE_EQ(GraAtt->GetAttrColwid(3), 10 * c.step);
-    EXPECT_DOUBLE_EQ(Shared().DotPitch, c.pitch);
+    JwwFileColorSet(doc, att);
+    const std::optional<double> pitch = JwwFileLtypeSet(doc, att);
+    EXPECT_DOUBLE_EQ(att.GetAttrColwid(3), 10 * c.step);
+    ASSERT_TRUE(pitch);
+    EXPECT_DOUBLE_EQ(*pitch, c.pitch);
     EXPECT_EQ(Pattern(2), std::vector<double>{32 * 2 * c.pitch});
   }
 }
@@ -70,21 +66,21 @@ TEST_F(DrawingAttributes, ColoursFromPrinterSettings) {
   doc.EntColS[1].anPrtPenWidth = 25;
   doc.EntColS[256].anPrtPenWidth = 50;
   doc.EntColS[256].adPrtTenHankei = 1.5;
-  const uint32_t nine = GraAtt->GetAttrColcol(9);
-  const double nine_wid = GraAtt->GetAttrColwid(9);
+  const uint32_t nine = att.GetAttrColcol(9);
+  const double nine_wid = att.GetAttrColwid(9);
 
-  JwwFileColorSet(doc);
-  EXPECT_EQ(GraAtt->GetAttrColcol(1), 0xFF112233u);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColwid(1), 3.0);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColten(1), 0.7);
+  JwwFileColorSet(doc, att);
+  EXPECT_EQ(att.GetAttrColcol(1), 0xFF112233u);
+  EXPECT_DOUBLE_EQ(att.GetAttrColwid(1), 3.0);
+  EXPECT_DOUBLE_EQ(att.GetAttrColten(1), 0.7);
   // Colour 9 stays the program's own.
-  EXPECT_EQ(GraAtt->GetAttrColcol(9), nine);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColwid(9), nine_wid);
+  EXPECT_EQ(att.GetAttrColcol(9), nine);
+  EXPECT_DOUBLE_EQ(att.GetAttrColwid(9), nine_wid);
   // Extended colours always step by 0.01 mm.
-  EXPECT_EQ(GraAtt->GetAttrColcol(101), 0xFFFF0000u);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColwid(101), 0.25);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColwid(356), 0.5);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrColten(356), 1.5);
+  EXPECT_EQ(att.GetAttrColcol(101), 0xFFFF0000u);
+  EXPECT_DOUBLE_EQ(att.GetAttrColwid(101), 0.25);
+  EXPECT_DOUBLE_EQ(att.GetAttrColwid(356), 0.5);
+  EXPECT_DOUBLE_EQ(att.GetAttrColten(356), 1.5);
 }
 
 TEST_F(DrawingAttributes, BackgroundFromPaperColour) {
@@ -97,12 +93,11 @@ TEST_F(DrawingAttributes, BackgroundFromPaperColour) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.paper);
-    Shared().BackgroundNo = c.before;
-    GraAtt->SetBackColor(c.before);
+    att.SetBackColor(c.before);
     doc.EntCol[0].aPrtPenColor = c.paper;
-    JwwFileColorSet(doc);
-    EXPECT_EQ(Shared().BackgroundNo, c.after);
-    EXPECT_EQ(GraAtt->GetBackColorNo(), c.after);
+    // Neither dark nor light: the background number stays as it was.
+    EXPECT_EQ(JwwFileColorSet(doc, att).value_or(c.before), c.after);
+    EXPECT_EQ(att.GetBackColorNo(), c.after);
   }
 }
 
@@ -126,13 +121,13 @@ TEST(DashBits, RunsFromBit31) {
 }
 
 TEST_F(DrawingAttributes, BitPatternOfSixteenRunsReplacesShorterDefault) {
-  ASSERT_EQ(GraAtt->GetAttrTypseg(3), 3);
+  ASSERT_EQ(att.GetAttrTypseg(3), 3);
   doc.Enthd.jwVer = 600;
   doc.Enthd.nPrtDpi = 1;
   doc.Enthd.nMaxDrawWid = 0;
   doc.EntLtp1[1].alLType = static_cast<int32_t>(0xCCCCCCCCu);  // 11001100...: 16 runs
   doc.EntLtp1[1].anPrtTokushuSenPich = 4;
-  JwwFileLtypeSet(doc);
+  JwwFileLtypeSet(doc, att);
   const double u = 4 * 0.085;
   std::vector<double> want;
   for (int32_t i = 0; i < 8; ++i) {
@@ -140,11 +135,11 @@ TEST_F(DrawingAttributes, BitPatternOfSixteenRunsReplacesShorterDefault) {
     want.push_back(-2 * u);
   }
   EXPECT_EQ(Pattern(3), want);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTyppit(3), 32 * u);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTypamp(3), 0.0);
+  EXPECT_DOUBLE_EQ(att.GetAttrTyppit(3), 32 * u);
+  EXPECT_DOUBLE_EQ(att.GetAttrTypamp(3), 0.0);
   // Line type 1 is always solid.
-  EXPECT_EQ(GraAtt->GetAttrTypseg(1), 0);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTyppit(1), 0.0);
+  EXPECT_EQ(att.GetAttrTypseg(1), 0);
+  EXPECT_DOUBLE_EQ(att.GetAttrTyppit(1), 0.0);
 }
 
 TEST_F(DrawingAttributes, WaveAndLongDashLines) {
@@ -156,10 +151,10 @@ TEST_F(DrawingAttributes, WaveAndLongDashLines) {
   doc.EntLtp2[4].anPrtRandSenWide = 10;
   doc.EntLtp3[3].alLType = static_cast<int32_t>(0xFF00FF00u);
   doc.EntLtp3[3].anPrtTokushuSenPich = 1;
-  JwwFileLtypeSet(doc);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTypamp(15), 10 * 0.042);
+  JwwFileLtypeSet(doc, att);
+  EXPECT_DOUBLE_EQ(att.GetAttrTypamp(15), 10 * 0.042);
   EXPECT_EQ(Pattern(15), (std::vector<double>{4 * 0.042, -28 * 0.042}));
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTypamp(19), 0.0);
+  EXPECT_DOUBLE_EQ(att.GetAttrTypamp(19), 0.0);
   EXPECT_EQ(Pattern(19), (std::vector<double>{8 * 0.042, -8 * 0.042, 8 * 0.042, -8 * 0.042}));
 }
 
@@ -175,32 +170,23 @@ TEST_F(DrawingAttributes, ExtendedLineTypesClampSegments) {
   three.aadUDLTypePitch = {6, 1.5, 2, 9, 9, 9, 9, 9, 9, 9};
   doc.Enthd.nPrtDpi = 1;  // millimetres as they are, without the dot pitch
   doc.Enthd.jwVer = 700;
-  JwwFileLtypeSet(doc);
+  JwwFileLtypeSet(doc, att);
 
   EXPECT_EQ(Pattern(31), (std::vector<double>{5, -1, 2, -3, 4, -5, 6, -7, 8, -9}));
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrTyppit(31), 50.0);
-  EXPECT_EQ(GraAtt->GetAttrTypseg(62), 0);
+  EXPECT_DOUBLE_EQ(att.GetAttrTyppit(31), 50.0);
+  EXPECT_EQ(att.GetAttrTypseg(62), 0);
   EXPECT_EQ(Pattern(32), (std::vector<double>{6, -1.5, 2}));
 }
 
 TEST_F(DrawingAttributes, DocumentWithoutTablesChangesNothing) {
   TJwwData empty;
-  const uint32_t col = GraAtt->GetAttrColcol(1);
+  const uint32_t col = att.GetAttrColcol(1);
   const std::vector<double> pat = Pattern(2);
-  Shared().BackgroundNo = 1;
-  Shared().DotPitch = 0.5;
-  JwwFileColorSet(empty);
-  JwwFileLtypeSet(empty);
-  EXPECT_EQ(GraAtt->GetAttrColcol(1), col);
+  // No background number and no dot pitch to take over either.
+  EXPECT_EQ(JwwFileColorSet(empty, att), std::nullopt);
+  EXPECT_EQ(JwwFileLtypeSet(empty, att), std::nullopt);
+  EXPECT_EQ(att.GetAttrColcol(1), col);
   EXPECT_EQ(Pattern(2), pat);
-  EXPECT_EQ(Shared().BackgroundNo, 1);
-  EXPECT_DOUBLE_EQ(Shared().DotPitch, 0.5);
-
-  // And nothing happens without an attribute table.
-  FreeGraAtt();
-  JwwFileColorSet(doc);
-  JwwFileLtypeSet(doc);
-  EXPECT_EQ(GraAtt, nullptr);
 }
 
 }  // namespace

@@ -212,19 +212,6 @@ TEST(GraAttribute, GroupScaleZeroGivesScaleOne) {
   }
 }
 
-TEST(GraAttribute, InstanceLifecycle) {
-  EXPECT_EQ(GraAtt, nullptr);
-  TgraAttribute* first = CreateGraAtt();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(GraAtt, first);
-  GraAtt->SetAttrCol(1, 0xFF000001u);
-  CreateGraAtt();  // a fresh table with the defaults
-  EXPECT_EQ(GraAtt->GetAttrColcol(1), 0xFF00C0C0u);
-  FreeGraAtt();
-  EXPECT_EQ(GraAtt, nullptr);
-  FreeGraAtt();  // twice is harmless
-}
-
 // --- line types ---
 
 struct DefaultLtype {

@@ -19,12 +19,16 @@ std::string Narrow(const UString& s) {
   return std::string(s.begin(), s.end());
 }
 
+// The separator this system's paths are built with.
+const UString kDelim(1, platform::NativePathDelim());
+
 TEST(PathTexts, DelimitersAndParts) {
-  EXPECT_EQ(PathDelim(), u"/");
+  EXPECT_EQ(PathDelim(), kDelim);
+  EXPECT_TRUE(kDelim == u"/" || kDelim == u"\\");
   struct Case {
     UString path;
     UString with_delim;
-  } add[] = {{u"", u"/"}, {u"a", u"a/"}, {u"a/", u"a/"}, {u"C:\\x\\", u"C:\\x\\"}};
+  } add[] = {{u"", kDelim}, {u"a", u"a" + kDelim}, {u"a/", u"a/"}, {u"C:\\x\\", u"C:\\x\\"}};
   for (const auto& c : add)
     EXPECT_EQ(AddPathDelim(c.path), c.with_delim) << Narrow(c.path);
 
@@ -42,13 +46,13 @@ TEST(PathTexts, FolderNameExtension) {
   } cases[] = {
       {u"C:\\jw\\a.JWW", u"C:\\jw\\", u"a.JWW", u".jww"},
       {u"/home/u/b.Jww", u"/home/u/", u"b.Jww", u".jww"},
-      {u"a.jws", u"/", u"a.jws", u".jws"},  // bare name: the separator alone
-      {u"C:a.jww", u"/", u"a.jww", u".jww"},
+      {u"a.jws", kDelim, u"a.jws", u".jws"},  // bare name: the separator alone
+      {u"C:a.jww", kDelim, u"a.jww", u".jww"},
       {u"dir.v2\\noext", u"dir.v2\\", u"noext", u""},  // a dot in the folder is no extension
-      {u"name.", u"/", u"name.", u"."},
+      {u"name.", kDelim, u"name.", u"."},
       {u"x/.hidden", u"x/", u".hidden", u".hidden"},
-      {u"a.tar.GZ", u"/", u"a.tar.GZ", u".gz"},
-      {u"\uFF41.\uFF2A\uFF37\uFF37", u"/", u"\uFF41.\uFF2A\uFF37\uFF37", u".\uFF4A\uFF57\uFF57"},
+      {u"a.tar.GZ", kDelim, u"a.tar.GZ", u".gz"},
+      {u"\uFF41.\uFF2A\uFF37\uFF37", kDelim, u"\uFF41.\uFF2A\uFF37\uFF37", u".\uFF4A\uFF57\uFF57"},
       {u"", u"", u"", u""},
       {u"a//b", u"a/", u"b", u""},
       {u"   ", u"", u"   ", u""},                // blank: no folder

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/shared_values.h"
 #include "driver/projectsub_run.h"
+#include "driver/shared_values.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
@@ -16,6 +16,19 @@ UString U(const fs::path& p) {
   return platform::PathToU16(p);
 }
 
+TEST(GraAttribute, InstanceLifecycle) {
+  EXPECT_EQ(GraAtt, nullptr);
+  TgraAttribute* first = CreateGraAtt();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GraAtt, first);
+  GraAtt->SetAttrCol(1, 0xFF000001u);
+  CreateGraAtt();  // a fresh table with the defaults
+  EXPECT_EQ(GraAtt->GetAttrColcol(1), 0xFF00C0C0u);
+  FreeGraAtt();
+  EXPECT_EQ(GraAtt, nullptr);
+  FreeGraAtt();  // twice is harmless
+}
+
 TEST(ProjectsubDriver, StartUpAndShutDown) {
   test::TempDir dir;
   test::WriteFile(dir / "Pelmora.dat", "1\n2\n3\n4\n\n\n\n\n\n\n\n\n\n\n1\n1\n2\n");
@@ -25,11 +38,11 @@ TEST(ProjectsubDriver, StartUpAndShutDown) {
 
   ProjectsubDriver driver({"prog", "a", "b"}, U(dir.path()));  // no trailing separator given
   driver.FormCreate();
-  EXPECT_EQ(driver.AppPath(), U(dir.path()) + u"/");
+  EXPECT_EQ(driver.AppPath(), U(dir.path()) + PathDelim());
   EXPECT_EQ(driver.Settings().Fm1x, 1);
   EXPECT_EQ(driver.Settings().cb2, 2);
   EXPECT_EQ(driver.MemoLines(), (std::vector<UString>{u"prog", u"a", u"b"}));
-  EXPECT_EQ(driver.BindImageFolder(), U(dir / "TEMP") + u"/");
+  EXPECT_EQ(driver.BindImageFolder(), U(dir / "TEMP") + PathDelim());
   EXPECT_TRUE(fs::is_directory(dir / "TEMP"));
   // The figure document shares the folder but never unpacks images.
   EXPECT_EQ(driver.Figure().BindImageFolder, driver.BindImageFolder());
@@ -74,11 +87,12 @@ TEST(ProjectsubDriver, SameFileAsInputAndOutputIsLeftAlone) {
   test::WriteFile(dir / "Pelmora.dat", "");
   test::WriteFile(dir / "in.jww", "drawing");
   fs::create_directory(dir / "sub");
-  const std::string in = (dir / "in.jww").string();
-  const std::string same[] = {in, (dir / "sub" / ".." / "in.jww").string(),
-                              (dir / "." / "in.jww").string()};
-  fs::create_symlink(dir / "in.jww", dir / "link.jww");
-  for (const std::string& out : {same[0], same[1], same[2], (dir / "link.jww").string()}) {
+  const std::string in = test::U8(dir / "in.jww");
+  std::vector<std::string> same = {in, test::U8(dir / "sub" / ".." / "in.jww"),
+                                   test::U8(dir / "." / "in.jww")};
+  if (test::MakeSymlink(dir / "in.jww", dir / "link.jww"))
+    same.push_back(test::U8(dir / "link.jww"));
+  for (const std::string& out : same) {
     ProjectsubDriver driver({"prog", "1", "2", in, out}, U(dir.path()));
     driver.FormCreate();
     driver.FormShow();

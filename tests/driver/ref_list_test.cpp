@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/shared_values.h"
+#include "driver/shared_values.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "support/test_support.h"

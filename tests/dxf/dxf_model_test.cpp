@@ -71,6 +71,46 @@ TEST(DxfModel, UniqueNamesGoOnPastTheLastNumberedOne) {
   EXPECT_EQ(m.lays[100001].nam, u"L_100001");
 }
 
+TEST(DxfModel, LayerNames) {
+  struct Case {
+    int32_t type, l;
+    UString group, layer, name;
+  } defaults[] = {
+      {0, 0, u"A", u"x", u"1"},
+      {0, 255, u"A", u"x", u"256"},
+      {1, 3, u"A", u" x y", u" x y"},
+      {2, 5, u"A", u"", u"A-5"},
+      {2, 26, u" G\u3000", u"w a", u"G-wa"},
+      {2, 27, u"", u"y", u"y"},
+      {2, 28, u"  ", u"", u""},
+      {2, 14, u"G", u" ", u"G-E"},
+  };
+  for (const Case& c : defaults) {
+    TDXFmodel m;
+    m.SetLayerNameType(c.type);
+    EXPECT_EQ(m.DefautLayerName(c.l, c.group, c.layer), c.name) << c.type << " " << c.l;
+  }
+  struct Adjust {
+    int32_t ver;
+    UString in, out;
+  } adjusted[] = {
+      {kDxfAC1015, u"a b!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~z", u"ab$-_z"},
+      {kDxfAC1015,
+       u"\u56F3\uFF01\u201D\uFF03\uFF04\uFF05\uFF06\u2019\uFF08\uFF09\uFF0A\uFF0B"
+       u"\uFF0C\uFF0E\uFF0F\uFF1A\uFF1B\uFF1C\uFF1D\uFF1E\uFF1F\uFF20\uFF3B\uFFE5"
+       u"\uFF3D\uFF3E\uFF40\uFF5B\uFF5C\uFF5D\uFF5E\uFF0D\u9762",
+       u"\u56F3\uFF0D\u9762"},  // 図, full-width hyphen and 面 stay
+      {kDxfAC1009, u"A-1_$b\u56F3\uFF21\uFF10\uFF3F\u3000.", u"A-1_$b\uFF21\uFF10\uFF3F"},
+      {kDxfAC1009, u"\u56F3\u9762", u"2-A"},  // nothing left: group and layer in hexadecimal
+      {kDxfAC1021, u" !! ", u"2-A"},
+  };
+  for (const Adjust& c : adjusted) {
+    TDXFmodel m;
+    m.SetDXFVer(c.ver, 0);
+    EXPECT_EQ(m.AdjustLayerName(2, 10, c.in), c.out) << c.ver;
+  }
+}
+
 TEST(DxfModel, TablesStoreTheirRows) {
   TDXFmodel m;
   const double pattern[] = {12.7, -6.35, 0.0, -6.35};

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "attributes/gra_attribute.h"
-#include "common/shared_values.h"
 #include "formats/jwc_data.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -214,9 +213,9 @@ TEST(JwcFile, FileCheckLooksAtTheIdentifier) {
 // --- Building ------------------------------------------------------------------
 
 TEST(JwcBuild, ChecksLayersColoursTypesAndFlags) {
-  JwcDefColor = 3;
-  JwcDefLtype = 2;
   TJwcData d = NewDrawing();
+  d.Defaults.DefColor = 3;
+  d.Defaults.DefLtype = 2;
   ASSERT_TRUE(d.AddEntLine(16, -1, 7, 10, 1 | 4 | 16, 0, 0, 1, 1));
   ASSERT_TRUE(d.AddEntLine(2, 5, 0x106, 18, 2 | 8 | 32, 0, 0, 1, 1));
   ASSERT_TRUE(d.AddEntArc(1, 1, 0, 0, 1 | 2 | 16, 0, 0, 1, 1, 0, 90, 0));
@@ -224,7 +223,6 @@ TEST(JwcBuild, ChecksLayersColoursTypesAndFlags) {
   ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 2 | 4, 0, 0, 1, 0, u"a"));
   ASSERT_TRUE(d.AddEntMoji(0, 0, 11, 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1, 0, 0, 1, 0, u"b"));
   ASSERT_TRUE(d.AddEntMoji(0, 0, 4, 0, 0, 0, 1, 0, u"c"));
-  ResetJwcDefaults();
 
   const TEntJwcLine& a = d.EntLine[0];
   EXPECT_EQ(a.lay, 0);
@@ -315,12 +313,11 @@ struct Box {
   double x0, y0, x1, y1;
 };
 
-void ExpectExtents(const Box& b) {
-  const SharedValues& v = Shared();
-  EXPECT_NEAR(v.ZahyoMinX, b.x0, 1e-4);
-  EXPECT_NEAR(v.ZahyoMinY, b.y0, 1e-4);
-  EXPECT_NEAR(v.ZahyoMaxX, b.x1, 1e-4);
-  EXPECT_NEAR(v.ZahyoMaxY, b.y1, 1e-4);
+void ExpectExtents(const ZahyoBox& v, const Box& b) {
+  EXPECT_NEAR(v.MinX, b.x0, 1e-4);
+  EXPECT_NEAR(v.MinY, b.y0, 1e-4);
+  EXPECT_NEAR(v.MaxX, b.x1, 1e-4);
+  EXPECT_NEAR(v.MaxY, b.y1, 1e-4);
 }
 
 TEST(JwcExtents, ArcsAddTheirEndsAndTheAxisPointsTheyPass) {
@@ -342,8 +339,7 @@ TEST(JwcExtents, ArcsAddTheirEndsAndTheAxisPointsTheyPass) {
     TJwcData d = NewDrawing();
     ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 0, 0, 10, k.h, k.st, k.et, k.tt));
     ASSERT_TRUE(d.AddEntPost());
-    d.GetMinMaxZahyo();
-    ExpectExtents(k.box);
+    ExpectExtents(d.GetMinMaxZahyo(), k.box);
   }
 }
 
@@ -354,26 +350,21 @@ TEST(JwcExtents, SeedOrderTextsAndVten) {
     ASSERT_TRUE(d.AddEntVten(0, 0, 5, 5));
     ASSERT_TRUE(d.AddEntVten(0, 0, -3, 7));
     d.EntVten[3] = {100, 100, 0};
-    d.GetMinMaxZahyo();
-    ExpectExtents({-3, 1, 5, 7});
+    ExpectExtents(d.GetMinMaxZahyo(), {-3, 1, 5, 7});
   }
-  {  // a text with coinciding ends seeds nothing; the previous values stay
-    Shared().ZahyoMinX = Shared().ZahyoMinY = 50;
-    Shared().ZahyoMaxX = Shared().ZahyoMaxY = 60;
+  {  // a text with coinciding ends seeds nothing; the start values stay
     TJwcData d = NewDrawing();
     ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 2, 2, 2, 2, u"x"));
     ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 70, 55, 80, 55, u"y"));
     ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, -1, -1));
     ASSERT_TRUE(d.AddEntPost());
-    d.GetMinMaxZahyo();
-    ExpectExtents({-1, -1, 80, 60});
+    ExpectExtents(d.GetMinMaxZahyo({50, 50, 60, 60}), {-1, -1, 80, 60});
   }
   {  // one point: widened by 10
     TJwcData d = NewDrawing();
     ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 5, 7));
     ASSERT_TRUE(d.AddEntPost());
-    d.GetMinMaxZahyo();
-    ExpectExtents({-5, -3, 15, 17});
+    ExpectExtents(d.GetMinMaxZahyo(), {-5, -3, 15, 17});
   }
 }
 
@@ -459,8 +450,9 @@ TEST(JwcRoundTrip, BuiltDrawingReadsBackFieldForFieldAndWritesTheSameBytes) {
   ASSERT_TRUE(TJwcData::FileCheck(path));
   TJwcData r;
   ASSERT_TRUE(r.FileIn(path));
-  EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoFileName, path);
-  EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoMemo, u"図面one\u3000two");
+  ASSERT_TRUE(r.DrawingInfo());
+  EXPECT_EQ(r.DrawingInfo()->DrawInfoFileName, path);
+  EXPECT_EQ(r.DrawingInfo()->DrawInfoMemo, u"図面one\u3000two");
 
   // The file form sets the text addresses; the unit comes from the paper code.
   for (int i = 0; i < d.mojiN; ++i)

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "attributes/gra_attribute.h"
-#include "common/shared_values.h"
 #include "formats/jwk_data.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -51,12 +50,11 @@ std::string Written(TJwkData& d) {
   return out;
 }
 
-void ExpectExtents(double x0, double y0, double x1, double y1) {
-  const SharedValues& v = Shared();
-  EXPECT_NEAR(v.ZahyoMinX, x0, 1e-6);
-  EXPECT_NEAR(v.ZahyoMinY, y0, 1e-6);
-  EXPECT_NEAR(v.ZahyoMaxX, x1, 1e-6);
-  EXPECT_NEAR(v.ZahyoMaxY, y1, 1e-6);
+void ExpectExtents(const ZahyoBox& v, double x0, double y0, double x1, double y1) {
+  EXPECT_NEAR(v.MinX, x0, 1e-6);
+  EXPECT_NEAR(v.MinY, y0, 1e-6);
+  EXPECT_NEAR(v.MaxX, x1, 1e-6);
+  EXPECT_NEAR(v.MaxY, y1, 1e-6);
 }
 
 TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
@@ -67,7 +65,7 @@ TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
   ASSERT_TRUE(d.AddEntLine(0, 0, 2, 3, 0, 100, 0, 300, 0));
   ASSERT_TRUE(d.AddEntPost());
   // The origin counts: the extents are (0, 0)-(3, 0) mm, so dispScale is 100 / 3.
-  ExpectExtents(0, 0, 3, 0);
+  ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 3, 0);
   EXPECT_FLOAT_EQ(d.Enthd.dispScale, 100.0f / 3.0f);
   std::string expected = IdBlock(kSymId) + Block("1,0,0,0,1.5,0,33.333332,0,100") +
                          Bytes().f32(100).f32(0).f32(300).f32(0).u8(3).u8(2).fill(4, 0).str();
@@ -144,10 +142,10 @@ TEST(JwkFile, FileCheckLooksAtTheIdentifier) {
   }
 }
 
-TEST(JwkDefaults, TextTypesFromTheModuleTable) {
-  JwcDefMojiType[2] = {4, 2.44, 3.05, 0.25};
+TEST(JwkDefaults, TextTypesFromTheDefaultsTable) {
   TJwkData d;
-  ResetJwcDefaults();
+  d.Defaults.DefMojiType[2] = {4, 2.44, 3.05, 0.25};
+  d.DataInit();
   ASSERT_EQ(d.EntMjtp.size(), 12u);
   EXPECT_EQ(d.EntMjtp[0], TEntJwcMojiType{});
   EXPECT_EQ(d.EntMjtp[2], (TEntJwcMojiType{4, 24, 30, 2}));  // x 10, rounded (30.5 to even)
@@ -164,8 +162,7 @@ TEST(JwkDefaults, TextTypesFromTheModuleTable) {
 TEST(JwkExtents, OriginSeedsAndScaleDivides) {
   {
     TJwkData d = NewSymbol();
-    d.GetMinMaxZahyo();
-    ExpectExtents(-10, -10, 10, 10);
+    ExpectExtents(d.GetMinMaxZahyo(), -10, -10, 10, 10);
   }
   {  // an arc at scale 10; a text with coinciding ends is skipped
     TJwkData d = NewSymbol();
@@ -174,16 +171,14 @@ TEST(JwkExtents, OriginSeedsAndScaleDivides) {
     ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, -500, -500, -500, -500, u"x"));
     ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, -20, 30));
     ASSERT_TRUE(d.AddEntPost());
-    d.GetMinMaxZahyo();
-    ExpectExtents(-2, 0, 15, 15);
+    ExpectExtents(d.GetMinMaxZahyo(), -2, 0, 15, 15);
   }
   {  // a scale of 0 set by a caller counts as 1
     TJwkData d = NewSymbol();
     ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 100, 0, 300, 0));
     ASSERT_TRUE(d.AddEntPost());
     d.Enthd.scale = 0;
-    d.GetMinMaxZahyo();
-    ExpectExtents(0, 0, 300, 0);
+    ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 300, 0);
     TgraAttribute att;
     d.SetGAttLayer(att);
     EXPECT_EQ(att.GetAttrLayerScale(7), 1.0);
@@ -245,7 +240,8 @@ TEST(JwkRoundTrip, BuiltSymbolReadsBackFieldForFieldAndWritesTheSameBytes) {
 
   TJwkData r;
   ASSERT_TRUE(r.FileIn(path));
-  EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoMemo, u"記号");
+  ASSERT_TRUE(r.DrawingInfo());
+  EXPECT_EQ(r.DrawingInfo()->DrawInfoMemo, u"記号");
   EXPECT_EQ(r.EntMoji[1].p, 9);
   for (int i = 0; i < d.mojiN; ++i)
     d.EntMoji[i].p = r.EntMoji[i].p;

@@ -8,7 +8,6 @@
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
-#include "common/shared_values.h"
 #include "formats/jws_data.h"
 #include "jww/built_drawing.h"
 #include "platform/file_system.h"
@@ -117,12 +116,11 @@ TEST_F(Jws, HeaderFieldsAndErrors) {
 }
 
 TEST_F(Jws, FileInPublishesTheFigureAsTheDrawingRead) {
-  Shared().CurrentDrawingInfo.DrawInfoMemo = u"old";
-  Shared().CurrentDrawingInfo.DrawInfoPrintScale = 50;
   TJwsData d;
   const UString path = Write("fig.jws", EmptyFigure(600));
   ASSERT_TRUE(d.FileIn(path));
-  const TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
+  ASSERT_TRUE(d.DrawingInfo());
+  const TCurrentDrawingInfo& info = *d.DrawingInfo();
   EXPECT_EQ(info.DrawInfoFileName, path);
   EXPECT_TRUE(info.DrawInfoMemo.empty());
   EXPECT_TRUE(info.DrawInfoTime.empty());
@@ -268,11 +266,11 @@ TEST(JwsExtents, BasePointCountsAndPostStoresThem) {
   EXPECT_EQ(d.Enthd.Mx2, -9.0);
 
   ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 100, 100, 0, 1));
-  d.GetMinMaxZahyo();
-  EXPECT_EQ(Shared().ZahyoMinX, 0.0);
-  EXPECT_EQ(Shared().ZahyoMinY, 0.0);
-  EXPECT_EQ(Shared().ZahyoMaxX, 100.0);
-  EXPECT_EQ(Shared().ZahyoMaxY, 100.0);
+  const ZahyoBox box = d.GetMinMaxZahyo(kPreviewZahyo);
+  EXPECT_EQ(box.MinX, 0.0);
+  EXPECT_EQ(box.MinY, 0.0);
+  EXPECT_EQ(box.MaxX, 100.0);
+  EXPECT_EQ(box.MaxY, 100.0);
 
   // An insert added in the same batch counts: the tree is rebuilt first.
   ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"B"));
@@ -290,17 +288,15 @@ TEST(JwsLayers, EveryLayerEditableAndScaledByItsGroup) {
   d.DataDefaultSet();
   d.EntLgrp[2].adScale = 0.25;
   d.EntLgrp[3].adScale = 0;  // no usable scale
-  CreateGraAtt();
-  const UString default_name = GraAtt->GetAttrLayerGName(40);
-  GraAtt->SetAttrLayer(40, 3, 7.0, u"g", u"l");
-  d.SetGAttLayer();
-  EXPECT_EQ(GraAtt->GetAttrLayerState(40), 1);
-  EXPECT_EQ(GraAtt->GetAttrLayerScale(40), 4.0);
-  EXPECT_EQ(GraAtt->GetAttrLayerScale(48), 1.0);
-  EXPECT_EQ(GraAtt->GetAttrLayerScale(255), 1.0);
-  EXPECT_EQ(GraAtt->GetAttrLayerGName(40), default_name);  // names are reset
-  FreeGraAtt();
-  d.SetGAttLayer();  // no table: nothing happens
+  TgraAttribute att;
+  const UString default_name = att.GetAttrLayerGName(40);
+  att.SetAttrLayer(40, 3, 7.0, u"g", u"l");
+  d.SetGAttLayer(att);
+  EXPECT_EQ(att.GetAttrLayerState(40), 1);
+  EXPECT_EQ(att.GetAttrLayerScale(40), 4.0);
+  EXPECT_EQ(att.GetAttrLayerScale(48), 1.0);
+  EXPECT_EQ(att.GetAttrLayerScale(255), 1.0);
+  EXPECT_EQ(att.GetAttrLayerGName(40), default_name);  // names are reset
 }
 
 // Every definition is written, under the number it already has.

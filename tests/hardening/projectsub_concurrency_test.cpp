@@ -42,15 +42,15 @@ TEST(ProjectsubConcurrency, RunsAtOnceKeepTheirOwnImages) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path out_dir = dir / ("out" + std::to_string(round));
     fs::create_directories(out_dir);
-    std::vector<pid_t> pids;
+    std::vector<test::ProcessRef> runs;
     for (int i = 0; i < kRuns; ++i) {
       const std::string name = "d" + std::to_string(i) + ".jww";
-      pids.push_back(test::StartProgram(
-          program, {"a", "b", (dir / "in" / name).string(), (out_dir / name).string()},
+      runs.push_back(test::StartProgram(
+          program, {"a", "b", test::U8(dir / "in" / name), test::U8(out_dir / name)},
           program.parent_path()));
     }
-    for (pid_t pid : pids)
-      EXPECT_EQ(test::WaitProgram(pid), 0);
+    for (test::ProcessRef run : runs)
+      EXPECT_EQ(test::WaitProgram(run), 0);
 
     for (int i = 0; i < kRuns; ++i) {
       SCOPED_TRACE("drawing " + std::to_string(i));

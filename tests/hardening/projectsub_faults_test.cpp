@@ -30,11 +30,13 @@ class ProjectsubFaults : public ::testing::Test {
     test::WriteLargeDrawing(in_large_);
   }
 
-  // Runs src -> out/out.jww; checks the input is unchanged and that the output
-  // folder holds the output or nothing at all. True if the output was written.
-  bool Run(const fs::path& src, test::ChildLimits limits = {}) {
+  // Runs src -> out/out.jww through `run` (which returns the exit status);
+  // checks the input is unchanged and that the output folder holds the output
+  // or nothing at all. True if the output was written.
+  template <typename RunFn>
+  bool RunWith(const fs::path& src, RunFn run) {
     const std::string before = test::ReadFile(src);
-    EXPECT_EQ(test::RunProjectsub(program_, src, out_, limits), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_TRUE(test::ReadFile(src) == before) << "input changed";
     const bool written = fs::exists(out_);
     EXPECT_EQ(test::FilesIn(dir_ / "out"), written ? 1u : 0u) << "files left beside the output";
@@ -44,6 +46,10 @@ class ProjectsubFaults : public ::testing::Test {
       fs::remove(out_);
     }
     return written;
+  }
+
+  bool Run(const fs::path& src) {
+    return RunWith(src, [&] { return test::RunProjectsub(program_, src, out_); });
   }
 
   test::TempDir dir_;
@@ -80,6 +86,9 @@ TEST_F(ProjectsubFaults, NoImageFolder) {
 // image is unpacked (the image is larger than the limit). Either the writes
 // past the limit fail, or the file-size signal ends the program.
 TEST_F(ProjectsubFaults, DiskFull) {
+#ifdef _WIN32
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
+#else
   struct Case {
     const char* name;
     fs::path src;
@@ -94,13 +103,16 @@ TEST_F(ProjectsubFaults, DiskFull) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(fs::file_size(c.src), c.limit);
-    EXPECT_FALSE(Run(c.src, {c.limit, c.ignore_signal}));
+    EXPECT_FALSE(RunWith(c.src, [&] {
+      return test::RunProjectsub(program_, c.src, out_, {c.limit, c.ignore_signal});
+    }));
     // The run's image files went with it.
     EXPECT_FALSE(fs::exists(dir_ / "prog" / "TEMP"));
   }
   // With room again everything converts.
   EXPECT_TRUE(Run(in_large_));
   EXPECT_TRUE(Run(in_image_));
+#endif
 }
 
 // Another process cuts the input short while the program reads it, at several

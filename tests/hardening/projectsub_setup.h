@@ -3,11 +3,11 @@
 // at once, and runs under a file-size limit. Header-only, for this folder's tests.
 #pragma once
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <random>
@@ -28,62 +28,35 @@ inline constexpr const char* kProjectsubSettings =
 // A copy of the built program with its settings in `folder`; returns the program.
 inline fs::path InstallProjectsub(const fs::path& folder) {
   fs::create_directories(folder);
-  fs::copy_file(ProjectsubExe(), folder / "projectsub");
   WriteFile(folder / "Pelmora.dat", kProjectsubSettings);
-  return folder / "projectsub";
+  return CopyProjectsub(folder);
 }
 
+// One run of the program on src -> dst, waited for.
+inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst) {
+  return WaitProgram(StartProgram(program, {"a", "b", U8(src), U8(dst)}, program.parent_path()));
+}
+
+#ifndef _WIN32
 struct ChildLimits {
   rlim_t file_size = RLIM_INFINITY;  // bytes a file may grow to ("disk full" beyond)
   bool ignore_xfsz = false;          // writes past the limit fail instead of killing
 };
 
-// Starts a program in `cwd` with its output discarded; returns its process id
-// (or -1). Everything the child needs is prepared before the fork.
-inline pid_t StartProgram(const fs::path& program, const std::vector<std::string>& args,
-                          const fs::path& cwd, ChildLimits limits = {}) {
-  std::string prog = program.string();
-  std::string dir = cwd.string();
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  argv.push_back(prog.data());
-  for (auto& a : copy)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // The child: only calls that are safe between fork and exec.
-  if (chdir(dir.c_str()) != 0) _exit(127);
-  const int null_fd = open("/dev/null", O_RDWR);
-  if (null_fd >= 0) {
-    dup2(null_fd, 1);
-    dup2(null_fd, 2);
-  }
-  if (limits.ignore_xfsz) signal(SIGXFSZ, SIG_IGN);
-  if (limits.file_size != RLIM_INFINITY) {
-    rlimit r;
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = limits.file_size;
-    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
-  }
-  execv(prog.c_str(), argv.data());
-  _exit(127);
-}
-
-// Waits for a started program; its exit status, or 128 + signal number.
-inline int WaitProgram(pid_t pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-// One run of the program on src -> dst, waited for.
+// One run of the program on src -> dst under limits, waited for.
 inline int RunProjectsub(const fs::path& program, const fs::path& src, const fs::path& dst,
-                         ChildLimits limits = {}) {
-  return WaitProgram(
-      StartProgram(program, {"a", "b", src.string(), dst.string()}, program.parent_path(), limits));
+                         ChildLimits limits) {
+  return WaitProgram(StartProgram(program, {"a", "b", src.string(), dst.string()},
+                                  program.parent_path(), {}, {}, [limits] {
+                                    if (limits.ignore_xfsz) signal(SIGXFSZ, SIG_IGN);
+                                    if (limits.file_size == RLIM_INFINITY) return;
+                                    rlimit r;
+                                    getrlimit(RLIMIT_FSIZE, &r);
+                                    r.rlim_cur = limits.file_size;
+                                    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
+                                  }));
 }
+#endif
 
 // Bytes that do not compress, different for every seed.
 inline std::string NoiseBytes(size_t n, unsigned seed) {

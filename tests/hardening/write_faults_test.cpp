@@ -1,10 +1,14 @@
 // Failed writes: the result is false, no output file appears (not even in
 // part), nothing is left beside it, and an earlier file of that name survives.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
+#include "dxf/dxf_model.h"
 #include "formats/jwc_data.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
@@ -32,14 +36,15 @@ TJwwData LargeDrawing() {
   return d;
 }
 
+#ifndef _WIN32
 // Files may grow to `limit` bytes while alive (the disk is "full" beyond it).
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t limit) {
+  explicit FileSizeLimit(uint64_t limit) {
     getrlimit(RLIMIT_FSIZE, &saved_);
     old_handler_ = signal(SIGXFSZ, SIG_IGN);
     rlimit r = saved_;
-    r.rlim_cur = limit;
+    r.rlim_cur = static_cast<rlim_t>(limit);
     setrlimit(RLIMIT_FSIZE, &r);
   }
   ~FileSizeLimit() {
@@ -51,12 +56,20 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t old_handler_;
 };
+#else
+// No file-size limit on Windows: the tests that need one skip.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t) {}
+};
+#endif
 
 size_t FilesIn(const fs::path& dir) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 TEST(WriteFaults, DiskFullLeavesNoFileAndKeepsTheOldOne) {
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
   test::TempDir dir;
   TJwwData d = LargeDrawing();
   const UString out = platform::PathToU16(dir / "out.jww");
@@ -81,6 +94,34 @@ TEST(WriteFaults, DiskFullLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(back.EntLineN, 10000);
 }
 
+// A DXF export that fails half-way leaves no file and an earlier one untouched
+// (rather than deleting it), the same as the drawing writers.
+TEST(WriteFaults, DxfDiskFullKeepsTheOldFile) {
+  test::TempDir dir;
+  TDXFmodel m;
+  m.SetDXFVer(kDxfAC1015, 0);
+  m.AddLayer(u"0", 7, 1, 0, true, true);
+  for (int i = 0; i < 10000; ++i)
+    m.AddLine(0, 0, 1, 1, 0, i, 0, i, 1);
+  const UString out = platform::PathToU16(dir / "out.dxf");
+  test::WriteFile(dir / "out.dxf", "old");
+  {
+    FileSizeLimit full(100 * 1024);
+    EXPECT_FALSE(m.SaveDXF(u"", out));
+  }
+  EXPECT_TRUE(m.LastError().Failed());
+  EXPECT_EQ(test::ReadFile(dir / "out.dxf"), "old");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+  const fs::path places[] = {dir / "missing" / "out.dxf", dir / "out.dxf" / "x.dxf", dir.path()};
+  for (const auto& p : places)
+    EXPECT_FALSE(m.SaveDXF(u"", platform::PathToU16(p))) << p;
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+  EXPECT_TRUE(m.SaveDXF(u"", out));  // and with room it works
+  EXPECT_GT(test::ReadFile(dir / "out.dxf").size(), 1000000u);
+}
+
 TEST(WriteFaults, UnwritablePlaces) {
   test::TempDir dir;
   TJwwData d = LargeDrawing();
@@ -99,7 +140,10 @@ TEST(WriteFaults, UnwritablePlaces) {
 }
 
 TEST(WriteFaults, ReadOnlyFolder) {
+  JWWKIT_POSIX_ONLY("Windows ignores the read-only mark of a folder");
+#ifndef _WIN32
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+#endif
   test::TempDir dir;
   fs::create_directory(dir / "ro");
   fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
@@ -110,6 +154,7 @@ TEST(WriteFaults, ReadOnlyFolder) {
 }
 
 TEST(WriteFaults, JwcDiskFull) {
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
   test::TempDir dir;
   TJwcData d;
   d.DataDefaultSet();

@@ -7,12 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/shared_values.h"
-#include "driver/point_removal.h"
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
 #include "formats/jws_data.h"
 #include "jww/drawing_summary.h"
+#include "jww/point_removal.h"
 #include "platform/file_system.h"
 #include "support/drawing_fixture.h"
 #include "support/test_support.h"

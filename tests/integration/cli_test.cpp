@@ -67,8 +67,13 @@ TEST(Cli, InfoShowsCountsAsTextAndJson) {
   ASSERT_EQ(json.rc, 0) << json.err;
   // The writer keeps only the referenced definition. The extents take in the
   // definition placed by B6 at x 6: its line ends at 28, its point P13 at y -13.
+  std::string file_json;  // the name as a JSON string holds it
+  for (char c : in.string()) {
+    if (c == '\\') file_json += '\\';
+    file_json += c;
+  }
   const std::string expected =
-      "{\"file\":\"" + in.string() +
+      "{\"file\":\"" + file_json +
       "\",\"format\":\"JWW\",\"version\":700,\"utf16_texts\":false,"
       "\"memo\":\"say \\\"hi\\\"\\r\\n\xe5\x9b\xb3\",\"print_scale\":0.1,"
       "\"drawing\":{\"lines\":1,\"arcs\":0,\"points\":2,\"temporary_points\":1,\"texts\":1,"
@@ -118,14 +123,14 @@ TEST(Cli, RefusesBadUsageAndLeavesFilesAlone) {
   WriteSample(dir / "in.jww");
   const std::string in = (dir / "in.jww").string();
   const std::string original = test::ReadFile(dir / "in.jww");
-  fs::create_symlink(dir / "in.jww", dir / "link.jww");
+  const bool linked = test::MakeSymlink(dir / "in.jww", dir / "link.jww");
   test::WriteFile(dir / "old.jww", "old");
-  struct {
+  struct Case {
     std::vector<std::string> args;
     const char* message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"strip-points", in, in}, "refusing to overwrite the input"},
-      {{"strip-points", in, (dir / "link.jww").string(), "--force"}, "refusing to overwrite"},
       {{"convert", in, (dir / "sub" / ".." / "in.jww").string(), "--force"}, "refusing"},
       {{"strip-points", in, (dir / "old.jww").string()}, "exists (use --force"},
       {{"strip-points", in}, "expects IN and OUT"},
@@ -135,6 +140,9 @@ TEST(Cli, RefusesBadUsageAndLeavesFilesAlone) {
       {{"convert", in, (dir / "x.jww").string(), "--version", "6OO"}, "220 to 700"},
       {{"info"}, "expects one FILE"},
   };
+  if (linked)
+    cases.push_back(
+        {{"strip-points", in, (dir / "link.jww").string(), "--force"}, "refusing to overwrite"});
   fs::create_directories(dir / "sub");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

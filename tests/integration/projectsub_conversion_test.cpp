@@ -21,17 +21,7 @@ std::string Settings(int rg1, int rg2, int cb2) {
 }
 
 void WriteSample(const fs::path& path) {
-  TJwwData d;
-  test::NewDrawing(d);
-  test::AddLine(d, 1);
-  test::AddPoint(d, 2, true);
-  test::AddPoint(d, 3, false);
-  test::AddInsert(d, 6, 1);
-  TEntJwwBlockDef& def = test::AddDefinition(d, 1, u"def");
-  test::DefPoint(def, 11, true);
-  test::DefPoint(def, 12, false);
-  d.MakeBlockTree();
-  ASSERT_TRUE(d.FileOut(platform::PathToU16(path), 700));
+  ASSERT_TRUE(test::WriteSampleDrawing(platform::PathToU16(path)));
 }
 
 TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
@@ -46,13 +36,13 @@ TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rg1 * 10 + c.rg2);
     test::TempDir dir;
-    fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+    const fs::path program = test::CopyProjectsub(dir.path());
     test::WriteFile(dir / "Pelmora.dat", Settings(c.rg1, c.rg2, 0));
     WriteSample(dir / "in.JWW");
-    EXPECT_EQ(test::RunProgram(dir / "projectsub",
-                               {"a", "b", (dir / "in.JWW").string(), (dir / "out.jww").string()},
-                               dir.path()),
-              0);
+    EXPECT_EQ(
+        test::RunProgram(program, {"a", "b", (dir / "in.JWW").string(), (dir / "out.jww").string()},
+                         dir.path()),
+        0);
     TJwwData back;
     ASSERT_TRUE(back.FileIn(platform::PathToU16(dir / "out.jww")));
     EXPECT_EQ(Describe(back), c.drawing);
@@ -66,33 +56,33 @@ TEST(ProjectsubConversion, RemovesPointsAsTheSettingsSay) {
 // 79 kanji and ".jww" make 241 bytes: a legal name, close to the 255-byte limit.
 TEST(ProjectsubConversion, WritesAnOutputNameNearTheLengthLimit) {
   test::TempDir dir;
-  fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+  const fs::path program = test::CopyProjectsub(dir.path());
   test::WriteFile(dir / "Pelmora.dat", Settings(1, 1, 0));
   WriteSample(dir / "in.jww");
   std::string name;
   for (int i = 0; i < 79; ++i)
     name += "\xe5\x9b\xb3";
   name += ".jww";
+  const fs::path out = dir.path() / test::U8Path(name);
   EXPECT_EQ(
-      test::RunProgram(dir / "projectsub",
-                       {"a", "b", (dir / "in.jww").string(), (dir / name).string()}, dir.path()),
+      test::RunProgram(program, {"a", "b", test::U8(dir / "in.jww"), test::U8(out)}, dir.path()),
       0);
   TJwwData back;
-  ASSERT_TRUE(back.FileIn(platform::PathToU16(dir / name)));
+  ASSERT_TRUE(back.FileIn(platform::PathToU16(out)));
   EXPECT_EQ(Describe(back), Words({"L1", "B6"}));
 }
 
 TEST(ProjectsubConversion, ADrawingThatCannotBeReadGivesNoOutput) {
   test::TempDir dir;
-  fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+  const fs::path program = test::CopyProjectsub(dir.path());
   test::WriteFile(dir / "Pelmora.dat", Settings(1, 1, 0));
   WriteSample(dir / "good.jww");
   const std::string good = test::ReadFile(dir / "good.jww");
   test::WriteFile(dir / "in.jww", good.substr(0, good.size() - 30));
-  EXPECT_EQ(test::RunProgram(dir / "projectsub",
-                             {"a", "b", (dir / "in.jww").string(), (dir / "out.jww").string()},
-                             dir.path()),
-            0);
+  EXPECT_EQ(
+      test::RunProgram(program, {"a", "b", (dir / "in.jww").string(), (dir / "out.jww").string()},
+                       dir.path()),
+      0);
   EXPECT_FALSE(fs::exists(dir / "out.jww"));
   EXPECT_FALSE(fs::exists(dir / "TEMP"));
 }

@@ -72,10 +72,10 @@ TEST(ProjectsubCorpus, FourRemovalSettings) {
     for (int rg2 : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "rg1 " << rg1 << " rg2 " << rg2);
       test::TempDir dir;
-      fs::copy_file(test::ProjectsubExe(), dir / "projectsub");
+      const fs::path program = test::CopyProjectsub(dir.path());
       test::WriteFile(dir / "Pelmora.dat", Settings(rg1, rg2));
       const auto out_path = dir / "out.jww";
-      ASSERT_EQ(test::RunProgram(dir / "projectsub",
+      ASSERT_EQ(test::RunProgram(program,
                                  {"a", "b", (corpus / "sample.jww").string(), out_path.string()}),
                 0);
       TJwwData out;

@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 class ProjectsubFolder {
  public:
   explicit ProjectsubFolder(bool with_settings = true) {
-    exe_ = dir_ / "projectsub";
-    fs::copy_file(test::ProjectsubExe(), exe_);
+    exe_ = test::CopyProjectsub(dir_.path());
     if (with_settings) test::WriteFile(dir_ / "Pelmora.dat", "50\n50\n480\n480\n");
   }
   fs::path operator/(const std::string& name) const { return dir_ / name; }
   const fs::path& path() const { return dir_.path(); }
+  const fs::path& program() const { return exe_; }
 
   // Runs the program; expects silence and exit status 0.
   void Run(const std::vector<std::string>& args) {
@@ -88,24 +88,26 @@ TEST(Projectsub, ImageFolderRemovedOnlyWhenEmpty) {
     EXPECT_FALSE(fs::exists(folder / "TEMP"));
   }
   {
-    // Started through a link from another folder: the program's own folder counts,
-    // so an empty TEMP beside the link is not the program's and stays.
-    ProjectsubFolder folder;
-    test::TempDir elsewhere;
-    fs::create_symlink(folder / "projectsub", elsewhere / "ps");
-    fs::create_directory(elsewhere / "TEMP");
-    std::string out, err;
-    EXPECT_EQ(test::RunProgram(elsewhere / "ps", {}, elsewhere.path(), &out, &err), 0);
-    EXPECT_TRUE(fs::is_directory(elsewhere / "TEMP"));
-    EXPECT_FALSE(fs::exists(folder / "TEMP"));
-  }
-  {
     ProjectsubFolder folder;
     fs::create_directory(folder / "TEMP");
     test::WriteFile(folder / "TEMP" / "other.bmp", "img");
     folder.Run({"1", "2", (folder / "in.jww").string(), (folder / "out.jww").string()});
     EXPECT_EQ(test::ReadFile(folder / "TEMP" / "other.bmp"), "img");
   }
+}
+
+// Started through a link from another folder: the program's own folder counts,
+// so an empty TEMP beside the link is not the program's and stays.
+TEST(Projectsub, StartedThroughALinkTheProgramsOwnFolderCounts) {
+  ProjectsubFolder folder;
+  test::TempDir elsewhere;
+  if (!test::MakeSymlink(folder.program(), elsewhere / "ps"))
+    GTEST_SKIP() << "no symbolic links on this system";
+  fs::create_directory(elsewhere / "TEMP");
+  std::string out, err;
+  EXPECT_EQ(test::RunProgram(elsewhere / "ps", {}, elsewhere.path(), &out, &err), 0);
+  EXPECT_TRUE(fs::is_directory(elsewhere / "TEMP"));
+  EXPECT_FALSE(fs::exists(folder / "TEMP"));
 }
 
 TEST(Projectsub, NonJwwInputWritesNothing) {

@@ -30,9 +30,17 @@ std::string Pattern(size_t n, uint32_t seed = 1) {
   return s;
 }
 
+gzFile OpenGz(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+  return gzopen_w(path.c_str(), mode);
+#else
+  return gzopen(path.c_str(), mode);
+#endif
+}
+
 // gzip through zlib's own file interface, independent of the code under test.
 void WriteGz(const fs::path& path, std::string_view data) {
-  gzFile f = gzopen(path.c_str(), "wb9");
+  gzFile f = OpenGz(path, "wb9");
   ASSERT_NE(f, nullptr);
   if (!data.empty()) {
     ASSERT_EQ(gzwrite(f, data.data(), static_cast<unsigned>(data.size())),
@@ -42,7 +50,7 @@ void WriteGz(const fs::path& path, std::string_view data) {
 }
 
 std::string ReadGz(const fs::path& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
+  gzFile f = OpenGz(path, "rb");
   if (!f) return "<unreadable>";
   std::string out;
   char buf[4096];

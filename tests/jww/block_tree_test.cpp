@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "jww/entity_codec.h"
 #include "support/test_support.h"
@@ -71,8 +72,8 @@ TEST(BlockTree, RenumbersOnlyReferencedDefinitions) {
   // the insert inside definition 12 says 0.
   ByteWriter out;
   ArchiveWriter aw(out, 700, 0);
-  WriteEntityList(aw, d, {700, 0});
-  WriteBlockDefList(aw, d, {700, 0});
+  WriteEntityList(aw, d, {.source_version = 700});
+  WriteBlockDefList(aw, d, {.source_version = 700});
   TJwwEntities back;
   ByteReader in(out.Buffer());
   ArchiveReader ar(in, 700, nullptr);
@@ -108,7 +109,7 @@ TEST(BlockTree, TransformsComposeAlongTheNesting) {
   AddNested(AddDef(d, 2, u"outer"), Insert(1, 10, 0, 2, 2, 0));  // inner at (10, 0), scale 2
   AddNested(d.EntBlockDef[0], Insert(1, 0, 5));                  // twice
   AddDef(d, 1, u"inner");
-  const double a = M_PI / 2;
+  const double a = std::numbers::pi / 2;
   AddInsert(d, Insert(2, 100, 100, 3, 3, a));  // outer rotated 90 degrees, scale 3
   d.MakeBlockTree();
   ASSERT_EQ(d.EntBlockTreeN, 3);

@@ -33,8 +33,8 @@ Decoded Decode(std::string_view lists, int32_t version) {
 std::string Encode(const TJwwEntities& d, int32_t version) {
   ByteWriter out;
   ArchiveWriter aw(out, version, 0);
-  WriteEntityList(aw, d, EntityWriteOptions{version, 0});
-  WriteBlockDefList(aw, d, EntityWriteOptions{version, 0});
+  WriteEntityList(aw, d, EntityWriteOptions{.source_version = version});
+  WriteBlockDefList(aw, d, EntityWriteOptions{.source_version = version});
   return out.Take();
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/shared_values.h"
 #include "jww/built_drawing.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
@@ -58,12 +57,9 @@ TEST_F(Builder, LineCorrectsLayersColoursAndLineTypes) {
   EXPECT_EQ(d.EntNo.back().EntNo, n - 1);
 }
 
-TEST_F(Builder, FallbackNumbersComeFromTheProgramDefaults) {
-  SharedValues saved = Shared();
-  Shared().DefPenColor = 5;
-  Shared().DefPenStyle = 2;
+TEST_F(Builder, FallbackNumbersComeFromTheDocumentsDefaultPens) {
+  d.DefPens = {5, 2};
   ASSERT_TRUE(d.AddEntLine(0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1));
-  Shared() = saved;
   EXPECT_EQ(d.EntLine[0].att.nPenColor, 5);
   EXPECT_EQ(d.EntLine[0].att.nPenStyle, 2);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/shared_values.h"
 #include "jww/entity_codec.h"
 #include "support/test_support.h"
 
@@ -30,7 +29,7 @@ std::string WriteList(const TJwwEntities& d, int32_t version, int32_t source_ver
                       int32_t opt = 0) {
   ByteWriter out;
   ArchiveWriter aw(out, version, opt);
-  WriteEntityList(aw, d, EntityWriteOptions{source_version, opt});
+  WriteEntityList(aw, d, EntityWriteOptions{.source_version = source_version, .file_out_opt = opt});
   return out.Take();
 }
 
@@ -272,19 +271,15 @@ TEST(EntityCodec, DownConversionOfStylesAndColours) {
   }
 }
 
-TEST(EntityCodec, FallbackNumbersComeFromTheProgramDefaults) {
-  SharedValues& sv = Shared();
-  sv.DefPenColor = 5;
-  sv.DefPenStyle = 2;
+TEST(EntityCodec, FallbackNumbersComeFromTheWriteOptions) {
+  const DefaultPens pens{5, 2};
   TEntJwwAttr a;
   a.nPenStyle = 10;
   a.nPenColor = 0;
   ByteWriter out;
   ArchiveWriter aw(out, 700, 0);
-  WriteEntityAttr(aw, a, kEntLine);
-  WriteEntityAttr(aw, a, kEntTen);  // points fall back to style 1 itself
-  sv.DefPenColor = 1;
-  sv.DefPenStyle = 1;
+  WriteEntityAttr(aw, a, kEntLine, pens);
+  WriteEntityAttr(aw, a, kEntTen, pens);  // points fall back to style 1 itself
   Bytes want;
   Attr(want, 700, 0, 2, 5, 0, 0, 0, 0);
   Attr(want, 700, 0, 1, 5, 0, 0, 0, 0);
@@ -319,9 +314,10 @@ TEST(EntityCodec, SxfDimensionWrittenBelow420BecomesSevenObjects) {
   d.EntSunpoN = 2;
   d.EntNo.push_back({kEntSunpo, 1});
 
-  EXPECT_EQ(CountWrittenObjects(d, 400, {700, 0}), 8u);
-  EXPECT_EQ(CountWrittenObjects(d, 420, {700, 0}), 2u);
-  EXPECT_EQ(CountWrittenObjects(d, 400, {400, 0}), 2u);  // an old drawing has no SXF parts
+  EXPECT_EQ(CountWrittenObjects(d, 400, {.source_version = 700}), 8u);
+  EXPECT_EQ(CountWrittenObjects(d, 420, {.source_version = 700}), 2u);
+  EXPECT_EQ(CountWrittenObjects(d, 400, {.source_version = 400}),
+            2u);  // an old drawing has no SXF parts
 
   TJwwEntities back = ReadList(WriteList(d, 400, 700), 400);
   ASSERT_EQ(back.EntNo.size(), 8u);

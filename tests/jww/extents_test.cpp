@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "attributes/gra_attribute.h"
-#include "common/shared_values.h"
 #include "jww/drawing_summary.h"
 #include "jww/jww_data.h"
 #include "support/test_support.h"
@@ -323,17 +322,18 @@ TEST(Extents, CountsBeyondTheListsAreNotRead) {
   ExpectBox(Measure(d), -9, -9, 11, 11, 0);
 }
 
-TEST(Extents, GetMinMaxZahyoWritesSharedExtents) {
+TEST(Extents, GetMinMaxZahyoReturnsTheExtents) {
   TJwwData doc;
   AddLine(doc, -1, -2, 3, 4);
-  SharedValues& sv = Shared();
-  sv.ZahyoMinX = sv.ZahyoMinY = 0;
-  sv.ZahyoMaxX = sv.ZahyoMaxY = 400;
-  doc.GetMinMaxZahyo();
-  EXPECT_EQ(sv.ZahyoMinX, -1);
-  EXPECT_EQ(sv.ZahyoMinY, -2);
-  EXPECT_EQ(sv.ZahyoMaxX, 3);
-  EXPECT_EQ(sv.ZahyoMaxY, 4);
+  const ZahyoBox box = doc.GetMinMaxZahyo({0, 0, 400, 400});
+  EXPECT_EQ(box.MinX, -1);
+  EXPECT_EQ(box.MinY, -2);
+  EXPECT_EQ(box.MaxX, 3);
+  EXPECT_EQ(box.MaxY, 4);
+  // A drawing without geometry gives the start box as it is.
+  const ZahyoBox empty = TJwwData().GetMinMaxZahyo({1, 2, 3, 4});
+  EXPECT_EQ(empty.MinX, 1);
+  EXPECT_EQ(empty.MaxY, 4);
 }
 
 TEST(LayerStates, StricterOfGroupAndLayerWins) {
@@ -348,7 +348,7 @@ TEST(LayerStates, StricterOfGroupAndLayerWins) {
 }
 
 TEST(LayerStates, SetGAttLayerFromTables) {
-  CreateGraAtt();
+  TgraAttribute att;
   TJwwData doc;
   doc.DataDefaultSet();
   doc.EntLgrp[0].anGLay = 1;
@@ -360,27 +360,25 @@ TEST(LayerStates, SetGAttLayerFromTables) {
   doc.EntLay[32 + 5].aanLay = 2;
   doc.EntLgrp[2].aStrGLayName = u"Plan";
   doc.EntLay[32 + 5].aStrLayName = u"Walls";
-  GraAtt->SetAttrLayer(200, 2, 7.0);  // reset before anything is set
-  doc.SetGAttLayer();
+  att.SetAttrLayer(200, 2, 7.0);  // reset before anything is set
+  doc.SetGAttLayer(att);
 
-  EXPECT_EQ(GraAtt->GetAttrLayerState(3), 3);
-  EXPECT_EQ(GraAtt->GetAttrLayerState(4), 2);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrLayerScale(16), 1.0);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrLayerScale(37), 0.02);
-  EXPECT_EQ(GraAtt->GetAttrLayerState(37), 1);
-  EXPECT_EQ(GraAtt->GetAttrLayerGName(37), u"[2] Plan");
-  EXPECT_EQ(GraAtt->GetAttrLayerName(37), u"(5) Walls");
+  EXPECT_EQ(att.GetAttrLayerState(3), 3);
+  EXPECT_EQ(att.GetAttrLayerState(4), 2);
+  EXPECT_DOUBLE_EQ(att.GetAttrLayerScale(16), 1.0);
+  EXPECT_DOUBLE_EQ(att.GetAttrLayerScale(37), 0.02);
+  EXPECT_EQ(att.GetAttrLayerState(37), 1);
+  EXPECT_EQ(att.GetAttrLayerGName(37), u"[2] Plan");
+  EXPECT_EQ(att.GetAttrLayerName(37), u"(5) Walls");
   for (int32_t n = 0; n < TgraAttribute::jwvLayN; ++n) {
-    EXPECT_TRUE(std::isfinite(GraAtt->GetAttrLayerScale(n))) << n;
+    EXPECT_TRUE(std::isfinite(att.GetAttrLayerScale(n))) << n;
   }
   // Without tables every layer keeps its default.
   TJwwData empty;
-  GraAtt->SetAttrLayer(200, 2, 7.0);
-  empty.SetGAttLayer();
-  EXPECT_EQ(GraAtt->GetAttrLayerState(200), 1);
-  EXPECT_DOUBLE_EQ(GraAtt->GetAttrLayerScale(200), 1.0);
-  FreeGraAtt();
-  doc.SetGAttLayer();  // no table: nothing to do
+  att.SetAttrLayer(200, 2, 7.0);
+  empty.SetGAttLayer(att);
+  EXPECT_EQ(att.GetAttrLayerState(200), 1);
+  EXPECT_DOUBLE_EQ(att.GetAttrLayerScale(200), 1.0);
 }
 
 TEST(PaperSize, TableOfCodes) {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/shared_values.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
@@ -224,7 +223,8 @@ TEST(DrawingInfo, PublishedByFileInOnly) {
     TJwwData d;
     ASSERT_TRUE(d.FileIn(P(dir / "m.jww")));
     EXPECT_EQ(d.Enthd.strMemo, c.memo);  // CR LF kept
-    const TCurrentDrawingInfo& info = Shared().CurrentDrawingInfo;
+    ASSERT_TRUE(d.DrawingInfo());
+    const TCurrentDrawingInfo& info = *d.DrawingInfo();
     EXPECT_EQ(info.DrawInfoFileName, P(dir / "m.jww"));
     EXPECT_EQ(info.DrawInfoTime, u"1 : 02");
     EXPECT_EQ(info.DrawInfoMemo1, c.m1);
@@ -233,13 +233,14 @@ TEST(DrawingInfo, PublishedByFileInOnly) {
     EXPECT_EQ(info.DrawInfoPrintScale, 2.5);
   }
   // Header-only and preview reads, and a failed header, publish nothing.
-  Shared().CurrentDrawingInfo.DrawInfoFileName = u"before";
   TJwwData d;
   ASSERT_TRUE(d.FileHeaderIn(P(dir / "m.jww")));
+  EXPECT_FALSE(d.DrawingInfo());
   ASSERT_TRUE(d.FilePrevIn(P(dir / "m.jww"), 10));
+  EXPECT_FALSE(d.DrawingInfo());
   test::WriteFile(dir / "bad.jww", "JwwData.\x01\x02\x00\x00");
   EXPECT_FALSE(d.FileIn(P(dir / "bad.jww")));
-  EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoFileName, u"before");
+  EXPECT_FALSE(d.DrawingInfo());
 }
 
 TEST(FileOutOption, OnlyZeroTo63) {
@@ -518,7 +519,8 @@ TEST_F(ImageSection, WriterCollectsReferencedReadableImages) {
   test::WriteFile(folder_ / "d.bmp.gz", "DD");   // referenced from an unwritten definition
   fs::create_directories(folder_ / "e.png.gz");  // cannot be read as a file
   test::WriteFile(dir_ / "f.png.gz", "FF");      // outside the folder
-  fs::create_symlink(folder_ / "nowhere", folder_ / "g.png.gz");
+  // A link to nothing; where links cannot be made the file is simply missing.
+  test::MakeSymlink(folder_ / "nowhere", folder_ / "g.png.gz");
   TJwwData d;
   d.DataDefaultSet();
   d.Enthd.jwVer = 700;

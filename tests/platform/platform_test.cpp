@@ -78,6 +78,72 @@ TEST(TextCodec, Cp932ExactRefusesMissingCharacters) {
   EXPECT_EQ(out, "\x90\x7D");
 }
 
+// Bytes that no table holds, lone lead bytes, Windows' own single-byte
+// mappings and the characters a best-fit table would replace by look-alikes:
+// the POSIX and the Windows implementations give the same here.
+TEST(TextCodec, Cp932EdgesAgreeWithWindows) {
+  const struct {
+    std::string bytes;
+    UString text;
+  } decode[] = {
+      {"\x82", u"\u30FB"},                // a lead byte at the end
+      {"\x82\x20", u"\u30FB "},           // ... before a byte that cannot follow it
+      {"\x82\x7F", u"\u30FB\x7F"},        // ... which stays itself
+      {"\x82\xFD", u"\u30FB\uF8F1"},      //
+      {"\x82\xA0\x82", u"\u3042\u30FB"},  //
+      {"\x85\x40", u"\u30FB"},            // a pair without a character
+      {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+      {"\xF0\x40", u"\uE000"},  // user-defined characters
+      {"\x81\x5C\x81\x7C\x81\xCA", u"\u2015\uFF0D\uFFE2"},
+      {"\x87\x90\xED\x40\xFA\x40", u"\u2252\u7E8A\u2170"},  // NEC and IBM rows
+  };
+  for (const auto& c : decode)
+    EXPECT_EQ(Cp932ToUtf16(c.bytes), c.text) << c.bytes;
+  const struct {
+    UString text;
+    std::string bytes;
+  } encode[] = {
+      {u"\u00A5\u00E9\u301C\u2016\u2212\u00A6\u2014\u00A0\u00B7", "?????????"},  // no look-alikes
+      {u"\u2015\uFF5E\u2225\uFFE2\u30FB", "\x81\x5C\x81\x60\x81\x61\x81\xCA\x81\x45"},
+      {u"\u0080\uF8F0\uF8F3\uE000", "\x80\xA0\xFF\xF0\x40"},
+      {UString(1, char16_t{0xD800}) + u"x\U0001F600", "?x?"},  // one "?" per character
+  };
+  for (const auto& c : encode)
+    EXPECT_EQ(Utf16ToCp932(c.text), c.bytes) << c.bytes;
+  // Windows' single bytes come back as they were.
+  for (int b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF}) {
+    const std::string byte(1, static_cast<char>(b));
+    std::string exact;
+    EXPECT_TRUE(Utf16ToCp932Exact(Cp932ToUtf16(byte), exact));
+    EXPECT_EQ(exact, byte);
+  }
+}
+
+// The whole table both ways, as a fingerprint: every single byte and every
+// pair decoded, every BMP character encoded. Both implementations must give
+// these exact values.
+TEST(TextCodec, Cp932TablesAgreeWithWindows) {
+  uint64_t decoded = 1469598103934665603ull, encoded = decoded;
+  auto mix = [](uint64_t& h, uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (int lead = 0; lead < 256; ++lead) {
+    for (int trail = -1; trail < 256; ++trail) {
+      std::string bytes(1, static_cast<char>(lead));
+      if (trail >= 0) bytes.push_back(static_cast<char>(trail));
+      for (char16_t c : Cp932ToUtf16(bytes))
+        mix(decoded, c);
+      mix(decoded, 0x10000);
+    }
+  }
+  for (uint32_t c = 0x80; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    for (unsigned char b : Utf16ToCp932(UString(1, static_cast<char16_t>(c))))
+      mix(encoded, b);
+    mix(encoded, 0x100);
+  }
+  EXPECT_EQ(decoded, 6912505025904968289ull) << "decoding differs from Windows' table";
+  EXPECT_EQ(encoded, 10237736029957552870ull) << "encoding differs from Windows' table";
+}
+
 TEST(TextCodec, Utf8AndUtf16Le) {
   UString t = u"図面A\U0001F600";
   EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(t)), t);
@@ -85,6 +151,26 @@ TEST(TextCodec, Utf8AndUtf16Le) {
   EXPECT_EQ(le, std::string("A\0\x42\x30", 4));
   EXPECT_EQ(Utf16LeToUtf16(le), u"A\u3042");
   EXPECT_EQ(Utf16LeToUtf16(std::string("A\0B", 3)), u"A");  // odd last byte ignored
+}
+
+// One character for one, each on its own, as Windows maps case: no "SS" for
+// "ß", and a final sigma is an ordinary one.
+TEST(CaseMap, OneCharacterForOneAsWindowsDoes) {
+  const struct {
+    UString text, upper, lower;
+  } cases[] = {
+      {u"\u00DF\uFB00\u0149", u"\u00DF\uFB00\u0149", u"\u00DF\uFB00\u0149"},  // ß ﬀ ŉ
+      {u"\u0130\u0131", u"\u0130I", u"i\u0131"},                              // İ ı
+      {u"\u039F\u0394\u039F\u03A3 \u03C2", u"\u039F\u0394\u039F\u03A3 \u03A3",
+       u"\u03BF\u03B4\u03BF\u03C3 \u03C2"},  // ΟΔΟΣ ς
+      {u"\u01C5\u1E9E\u00E4\u0416", u"\u01C4\u1E9E\u00C4\u0416",
+       u"\u01C6\u00DF\u00E4\u0436"},                                                // ǅ ẞ ä Ж
+      {u"\U0001F600\U00010428", u"\U0001F600\U00010400", u"\U0001F600\U00010428"},  // 😀 𐐨
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToUpperLocale(c.text), c.upper);
+    EXPECT_EQ(ToLowerLocale(c.text), c.lower);
+  }
 }
 
 TEST(CaseMap, LocaleUpperLower) {
@@ -104,9 +190,9 @@ TEST(FileSystem, ExistenceCreationDeletion) {
   EXPECT_FALSE(IsFile(dir.path()));
   EXPECT_TRUE(IsDirectory(dir.path()));
 
-  auto link = dir / "link";
-  std::filesystem::create_symlink(file, link);
-  EXPECT_TRUE(IsFile(link));  // links are followed
+  if (test::MakeSymlink(file, dir / "link")) {
+    EXPECT_TRUE(IsFile(dir / "link"));  // links are followed
+  }
 
   auto nested = dir / "p" / "q" / "r";
   EXPECT_TRUE(CreateDirectories(nested));
@@ -125,8 +211,9 @@ TEST(FileSystem, SameFile) {
   test::WriteFile(file, "x");
   EXPECT_TRUE(SameFile(file, dir.path() / "." / "a.jww"));
   EXPECT_TRUE(SameFile(file, dir.path() / "sub" / ".." / "a.jww"));
-  std::filesystem::create_symlink(file, dir / "l.jww");
-  EXPECT_TRUE(SameFile(file, dir / "l.jww"));
+  if (test::MakeSymlink(file, dir / "l.jww")) {
+    EXPECT_TRUE(SameFile(file, dir / "l.jww"));
+  }
   EXPECT_FALSE(SameFile(file, dir / "b.jww"));
 }
 
@@ -159,7 +246,7 @@ TEST(FileSystem, AtomicWriterTakesNamesUpToTheLengthLimit) {
     kanji_name += kanji;  // 249 bytes
   const std::string names[] = {std::string(255, 'a'), kanji_name + ".jww"};
   for (const std::string& name : names) {
-    const auto target = dir / name;
+    const auto target = dir.path() / test::U8Path(name);
     AtomicFileWriter w;
     ASSERT_TRUE(w.Open(target)) << name.size();
     ASSERT_TRUE(w.Write("abc", 3));
@@ -213,7 +300,7 @@ TEST(FileSystem, MappedFileSurvivesTheFileBeingCutShort) {
 TEST(Process, ProgramPathIsThisTestProgram) {
   auto p = ProgramPath();
   EXPECT_TRUE(p.is_absolute());
-  EXPECT_EQ(p.filename(), "test_platform");
+  EXPECT_EQ(p.filename(), std::string("test_platform") + test::kProgramSuffix);
 }
 
 }  // namespace

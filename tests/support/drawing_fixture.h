@@ -199,4 +199,20 @@ inline std::vector<std::string> Describe(const TEntJwwBlockDef& b) {
                       Lists{b.mLine, b.mEnko, b.mTen, b.mMoji, b.mSunpo, b.mSolid, b.mBlock});
 }
 
+// Drawing L1 P2t P3 B6, definition "def" (P11t P12) inserted by B6, written
+// as version 700; false when it cannot be written.
+inline bool WriteSampleDrawing(const UString& path) {
+  TJwwData d;
+  NewDrawing(d);
+  AddLine(d, 1);
+  AddPoint(d, 2, true);
+  AddPoint(d, 3, false);
+  AddInsert(d, 6, 1);
+  TEntJwwBlockDef& def = AddDefinition(d, 1, u"def");
+  DefPoint(def, 11, true);
+  DefPoint(def, 12, false);
+  d.MakeBlockTree();
+  return d.FileOut(path, 700);
+}
+
 }  // namespace jwwkit::test

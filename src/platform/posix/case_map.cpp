@@ -1,59 +1,64 @@
 #include "platform/case_map.h"
 
+#include <unicode/uchar.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include "platform/ascii.h"
 
 namespace jwwkit::platform {
 namespace {
 
-bool IsAscii(UStringView text) {
-  for (char16_t c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 using CaseFn = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+using SimpleFn = UChar32 (*)(UChar32);
 
-UString MapCase(UStringView text, CaseFn fn) {
-  if (text.empty()) return UString();
-  // Case mapping may lengthen a string (German sharp s); retry with the size ICU asks for.
-  UString out(text.size() + 8, u'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
+// Each character on its own, with the locale's mapping when that gives one
+// character, else the simple one: the case mapping of Windows, which never
+// lengthens a text ("ß" stays, where a full mapping gives "SS") and does not
+// look at neighbours (a final sigma is an ordinary one).
+UString MapCase(UStringView text, CaseFn full, SimpleFn simple) {
+  UString out;
+  out.reserve(text.size());
+  const char* locale = uloc_getDefault();
+  const auto* in = reinterpret_cast<const UChar*>(text.data());
+  const auto size = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < size) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(in, i, size, c);
+    UChar mapped[8];
     UErrorCode err = U_ZERO_ERROR;
-    int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                   reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                   uloc_getDefault(), &err);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-      out.assign(static_cast<size_t>(n) + 1, u'\0');
-      continue;
+    const int32_t n = full(mapped, 8, in + start, i - start, locale, &err);
+    if (U_SUCCESS(err) && n > 0 && n <= 2) {
+      int32_t j = 0;
+      U16_FWD_1(mapped, j, n);
+      if (j == n) {  // one character
+        out.append(reinterpret_cast<const char16_t*>(mapped), static_cast<size_t>(n));
+        continue;
+      }
     }
-    if (U_FAILURE(err)) return UString(text);
-    out.resize(static_cast<size_t>(n));
-    return out;
+    const UChar32 s = simple(c);
+    UChar units[2];
+    int32_t k = 0;
+    UBool error = false;
+    U16_APPEND(units, k, 2, s, error);
+    out.append(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(error ? 0 : k));
   }
-  return UString(text);
+  return out;
 }
 
 }  // namespace
 
 UString ToUpperLocale(UStringView text) {
-  if (IsAscii(text)) {
-    UString out(text);
-    for (char16_t& c : out)
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    return out;
-  }
-  return MapCase(text, u_strToUpper);
+  if (IsAscii(text)) return AsciiToUpper(text);
+  return MapCase(text, u_strToUpper, u_toupper);
 }
 
 UString ToLowerLocale(UStringView text) {
-  if (IsAscii(text)) {
-    UString out(text);
-    for (char16_t& c : out)
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    return out;
-  }
-  return MapCase(text, u_strToLower);
+  if (IsAscii(text)) return AsciiToLower(text);
+  return MapCase(text, u_strToLower, u_tolower);
 }
 
 }  // namespace jwwkit::platform

@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 #include "platform/case_map.h"
 #include "platform/clock.h"
+#include "platform/native.h"
 #include "platform/text_codec.h"
 
 namespace jwwkit::platform {
@@ -29,6 +28,14 @@ fs::path PathFromU16(UStringView text) {
 
 UString PathToU16(const fs::path& path) {
   return Utf8ToUtf16(path.native());
+}
+
+fs::path PathFromUtf8(std::string_view text) {
+  return fs::path(std::string(text));
+}
+
+std::string PathToUtf8(const fs::path& path) {
+  return path.native();
 }
 
 bool IsFile(const fs::path& path) {
@@ -220,22 +227,6 @@ InputFile::~InputFile() {
   Close();
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
-  other.fd_ = -1;
-  other.size_ = 0;
-}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    size_ = other.size_;
-    other.fd_ = -1;
-    other.size_ = 0;
-  }
-  return *this;
-}
-
 bool InputFile::Open(const fs::path& path) {
   Close();
   if (path.empty()) return false;
@@ -249,21 +240,21 @@ bool InputFile::Open(const fs::path& path) {
   }
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  handle_ = fd;
   size_ = static_cast<uint64_t>(st.st_size);
   return true;
 }
 
 void InputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
+  handle_ = kNoHandle;
   size_ = 0;
 }
 
 ptrdiff_t InputFile::Read(void* data, size_t size) {
-  if (fd_ < 0) return -1;
+  if (handle_ == kNoHandle) return -1;
   for (;;) {
-    ssize_t n = ::read(fd_, data, size);
+    ssize_t n = ::read(static_cast<int>(handle_), data, size);
     if (n < 0 && errno == EINTR) continue;
     return n < 0 ? -1 : static_cast<ptrdiff_t>(n);
   }
@@ -279,21 +270,22 @@ void MappedFile::ReleaseBefore(size_t offset) {
 }
 
 ExclusiveFile::~ExclusiveFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
 }
 
 bool ExclusiveFile::Create(const fs::path& path) {
-  if (fd_ >= 0) return false;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  failed_ = fd_ < 0;
-  return fd_ >= 0;
+  if (handle_ != kNoHandle) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  failed_ = fd < 0;
+  handle_ = fd < 0 ? kNoHandle : fd;
+  return fd >= 0;
 }
 
 bool ExclusiveFile::Write(const void* data, size_t size) {
-  if (fd_ < 0 || failed_) return false;
+  if (handle_ == kNoHandle || failed_) return false;
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t n = ::write(fd_, p, size);
+    ssize_t n = ::write(static_cast<int>(handle_), p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -306,61 +298,33 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
 }
 
 bool ExclusiveFile::Close() {
-  if (fd_ < 0) return false;
+  if (handle_ == kNoHandle) return false;
+  const int fd = static_cast<int>(handle_);
   bool ok = !failed_;
-  if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ok = false;
-  if (::close(fd_) != 0) ok = false;
-  fd_ = -1;
+  if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+  if (::close(fd) != 0) ok = false;
+  handle_ = kNoHandle;
   return ok;
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  Abandon();
+namespace native {
+
+unsigned ProcessId() {
+  return static_cast<unsigned>(::getpid());
 }
 
-bool AtomicFileWriter::Open(const fs::path& target) {
-  Abandon();
-  if (target.empty()) return false;
-  target_ = target;
-  // A short name of our own in the target's folder: the rename then stays on
-  // one file system, and a target name near the length limit still works.
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  const fs::path folder = target.parent_path();
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const unsigned tag =
-        rd() ^ (static_cast<unsigned>(::getpid()) << 12) ^ (counter++ * 2654435761u);
-    char name[32];
-    std::snprintf(name, sizeof name, ".jwwkit-%08x.tmp", tag);
-    const fs::path temp = folder / name;
-    if (file_.Create(temp)) {
-      temp_ = temp;
-      open_ = true;
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  return false;
+bool CreateFoundName() {
+  return errno == EEXIST;
 }
 
-bool AtomicFileWriter::Write(const void* data, size_t size) {
-  return open_ && file_.Write(data, size);
+bool PutInPlace(const fs::path& from, const fs::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool AtomicFileWriter::Commit() {
-  if (!open_) return false;
-  bool ok = file_.Close();
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp_.c_str());
-  open_ = false;
-  return ok;
+void DiscardFile(const fs::path& path) {
+  ::unlink(path.c_str());
 }
 
-void AtomicFileWriter::Abandon() {
-  if (!open_) return;
-  file_.Close();
-  ::unlink(temp_.c_str());
-  open_ = false;
-}
+}  // namespace native
 
 }  // namespace jwwkit::platform

@@ -12,8 +12,14 @@ std::filesystem::path ProgramPath() {
   return p;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 void FailWritesPastFileSizeLimit() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
+
+void UseBinaryStandardStreams() {}
 
 }  // namespace jwwkit::platform

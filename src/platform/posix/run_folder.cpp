@@ -3,19 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <random>
 #include <system_error>
 
 namespace jwwkit::platform {
-
-std::string UniqueRunName() {
-  static std::mt19937_64 gen{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32)};
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%ld-%012llx", static_cast<long>(::getpid()),
-                static_cast<unsigned long long>(gen() & 0xFFFFFFFFFFFFull));
-  return buf;
-}
 
 bool CreateNewDirectory(const std::filesystem::path& path) {
   if (path.empty()) return false;

@@ -1,10 +1,14 @@
 #include "platform/text_codec.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
 #include <memory>
 #include <stdexcept>
+
+#include "platform/ascii.h"
+#include "platform/cp932.h"
 
 namespace jwwkit::platform {
 namespace {
@@ -14,61 +18,40 @@ struct ConverterDeleter {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterDeleter>;
 
+// "?" for every character without a mapping, as Windows writes it. ICU's own
+// substitution would drop the invisible ones (soft hyphen, zero-width space).
+void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                       UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
+  *err = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, "?", 1, 0, err);
+}
+
+// Microsoft's table ("cp932" would select an IBM one) with the given answer to
+// a character without a mapping.
+ConverterPtr OpenCp932(UConverterFromUCallback on_missing) {
+  UErrorCode err = U_ZERO_ERROR;
+  ConverterPtr c(ucnv_open("windows-31j", &err));
+  if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
+  err = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(c.get(), on_missing, nullptr, nullptr, nullptr, &err);
+  ucnv_setFallback(c.get(), false);
+  return c;
+}
+
 // One converter per thread: ICU converters keep state and are not thread-safe.
 UConverter* Cp932Converter() {
-  thread_local ConverterPtr conv = [] {
-    UErrorCode err = U_ZERO_ERROR;
-    // "windows-31j" is Microsoft's table; "cp932" would select an IBM one.
-    ConverterPtr c(ucnv_open("windows-31j", &err));
-    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
-    err = U_ZERO_ERROR;
-    ucnv_setSubstChars(c.get(), "?", 1, &err);
-    return c;
-  }();
+  thread_local ConverterPtr conv = OpenCp932(WriteQuestionMark);
   return conv.get();
 }
 
-// A second converter that stops at the first character without a mapping
-// instead of writing a substitute.
+// A second converter that stops at the first character without a mapping.
 UConverter* Cp932ExactConverter() {
-  thread_local ConverterPtr conv = [] {
-    UErrorCode err = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open("windows-31j", &err));
-    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU converter windows-31j missing");
-    err = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    ucnv_setFallback(c.get(), false);
-    return c;
-  }();
+  thread_local ConverterPtr conv = OpenCp932(UCNV_FROM_U_CALLBACK_STOP);
   return conv.get();
 }
 
-bool IsAscii(std::string_view bytes) {
-  for (unsigned char b : bytes)
-    if (b >= 0x80) return false;
-  return true;
-}
-
-bool IsAscii(UStringView text) {
-  for (char16_t c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-bool IsCp932Lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool IsCp932Trail(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-// Converts bytes that hold no character below 0x80 of their own (a trail byte
-// may be below 0x80).
+// Converts complete characters from 0x80 up (a trail byte may be below 0x80).
 void DecodeWithIcu(std::string_view bytes, UString& out) {
   UConverter* conv = Cp932Converter();
   ucnv_reset(conv);
@@ -85,73 +68,45 @@ void DecodeWithIcu(std::string_view bytes, UString& out) {
     if (out[i] == 0xFFFD || out[i] == 0x1A) out[i] = 0x30FB;
 }
 
-// Appends the code page 932 form of text; false when conv refuses a character.
-// Characters below 0x80 are taken as themselves.
-bool EncodeRuns(UStringView text, UConverter* conv, std::string& out) {
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] < 0x80) {
-      out.push_back(static_cast<char>(text[i]));
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < text.size() && text[i] >= 0x80)
-      ++i;
-    const UStringView run = text.substr(start, i - start);
-    ucnv_reset(conv);
-    const size_t at = out.size();
-    out.resize(at + run.size() * 2 + 2);
-    UErrorCode err = U_ZERO_ERROR;
-    int32_t n = ucnv_fromUChars(conv, out.data() + at, static_cast<int32_t>(run.size() * 2 + 2),
-                                reinterpret_cast<const UChar*>(run.data()),
-                                static_cast<int32_t>(run.size()), &err);
-    if (U_FAILURE(err)) return false;
-    out.resize(at + static_cast<size_t>(n));
-  }
+// Appends the code page 932 form of characters from U+0080 up; false when conv
+// refuses one.
+bool EncodeWithIcu(UStringView run, UConverter* conv, std::string& out) {
+  ucnv_reset(conv);
+  const size_t at = out.size();
+  out.resize(at + run.size() * 2 + 2);
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t n = ucnv_fromUChars(conv, out.data() + at, static_cast<int32_t>(run.size() * 2 + 2),
+                              reinterpret_cast<const UChar*>(run.data()),
+                              static_cast<int32_t>(run.size()), &err);
+  if (U_FAILURE(err)) return false;
+  out.resize(at + static_cast<size_t>(n));
   return true;
 }
 
 }  // namespace
 
-// Bytes below 0x80 are themselves in Microsoft's code page 932, but ICU's
-// table swaps 0x1A, 0x1C and 0x7F: only the rest goes through ICU.
+// ICU's table swaps 0x1A, 0x1C and 0x7F and lacks Windows' lone-byte
+// mappings: those never reach it.
 UString Cp932ToUtf16(std::string_view bytes) {
   if (IsAscii(bytes)) return UString(bytes.begin(), bytes.end());
-  UString out;
-  out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < bytes.size()) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      if (c < 0x80) break;
-      const bool pair = IsCp932Lead(c) && i + 1 < bytes.size() &&
-                        IsCp932Trail(static_cast<unsigned char>(bytes[i + 1]));
-      i += pair ? 2 : 1;
-    }
-    DecodeWithIcu(bytes.substr(start, i - start), out);
-  }
-  return out;
+  return cp932::Decode(bytes, DecodeWithIcu);
 }
 
 std::string Utf16ToCp932(UStringView text) {
   if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::string out;
-  out.reserve(text.size() * 2);
-  if (!EncodeRuns(text, Cp932Converter(), out)) return std::string();
+  if (!cp932::Encode(text, false, out, [](UStringView run, std::string& to) {
+        return EncodeWithIcu(run, Cp932Converter(), to);
+      }))
+    return std::string();
   return out;
 }
 
 bool Utf16ToCp932Exact(UStringView text, std::string& out) {
   out.clear();
-  return EncodeRuns(text, Cp932ExactConverter(), out);
+  return cp932::Encode(text, true, out, [](UStringView run, std::string& to) {
+    return EncodeWithIcu(run, Cp932ExactConverter(), to);
+  });
 }
 
 UString Utf8ToUtf16(std::string_view bytes) {
@@ -176,24 +131,6 @@ std::string Utf16ToUtf8(UStringView text) {
                      0xFFFD, nullptr, &err);
   if (U_FAILURE(err)) return std::string();
   out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-UString Utf16LeToUtf16(std::string_view bytes) {
-  UString out(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return out;
-}
-
-std::string Utf16ToUtf16Le(UStringView text) {
-  std::string out(text.size() * 2, '\0');
-  for (size_t i = 0; i < text.size(); ++i) {
-    out[2 * i] = static_cast<char>(text[i] & 0xFF);
-    out[2 * i + 1] = static_cast<char>(text[i] >> 8);
-  }
   return out;
 }
 

@@ -1,8 +1,7 @@
-#include "driver/conversion.h"
+#include "formats/conversion.h"
 
 #include <gtest/gtest.h>
 
-#include "common/shared_values.h"
 #include "platform/file_system.h"
 #include "support/drawing_fixture.h"
 #include "support/test_support.h"
@@ -82,7 +81,8 @@ TEST(Conversion, ReadsRemovesAndWritesInTheVersionRead) {
         ConvertDrawingFile(conv, U16(dir / "in.jww"), U16(out), {true, c.rg1, c.rg2, c.cb2, 0});
     ASSERT_TRUE(r.written) << r.error.detail;
     EXPECT_EQ(r.version_written, 700);
-    EXPECT_EQ(Shared().CurrentDrawingInfo.DrawInfoFileName, U16(dir / "in.jww"));
+    ASSERT_TRUE(conv.DrawingInfo());
+    EXPECT_EQ(conv.DrawingInfo()->DrawInfoFileName, U16(dir / "in.jww"));
     TJwwData back;
     ASSERT_TRUE(back.FileIn(U16(out)));
     EXPECT_EQ(Describe(back), c.drawing);
@@ -106,6 +106,35 @@ TEST(Conversion, KeepsTheInputsTextFormAndConvertsToAnotherVersion) {
   EXPECT_EQ(back.Enthd.jwVer, 600);
   EXPECT_TRUE(back.MojiEncode);
   EXPECT_EQ(Describe(back), (Words{"L1", "P2t", "P3", "T4", "B6"}));
+}
+
+// Nothing of one conversion leaks into the next: each document brings its own
+// fallback numbers, and names its own drawing.
+TEST(Conversion, TwoConversionsInOneProcessKeepTheirOwnSettings) {
+  test::TempDir dir;
+  TJwwData src;
+  test::NewDrawing(src);
+  test::AddLine(src, 1);
+  src.EntLine[0].att.nPenColor = 200;  // an SXF colour version 400 cannot hold
+  src.MakeBlockTree();
+  ASSERT_TRUE(src.FileOut(U16(dir / "a.jww"), 700));
+  ASSERT_TRUE(src.FileOut(U16(dir / "b.jww"), 700));
+
+  auto convert = [&](const char* in, const char* out, DefaultPens pens) {
+    TJwwData conv;
+    conv.DefPens = pens;
+    ConversionResult r =
+        ConvertDrawingFile(conv, U16(dir / in), U16(dir / out), {false, 0, 0, 0, 400});
+    EXPECT_TRUE(r.written) << r.error.detail;
+    EXPECT_EQ(conv.DrawingInfo()->DrawInfoFileName, U16(dir / in));
+    TJwwData back;
+    EXPECT_TRUE(back.FileIn(U16(dir / out)));
+    return back.EntLine.empty() ? -1 : back.EntLine[0].att.nPenColor;
+  };
+  EXPECT_EQ(convert("a.jww", "a1.jww", {5, 2}), 5);
+  EXPECT_EQ(convert("b.jww", "b1.jww", {}), 1);
+  EXPECT_EQ(convert("a.jww", "a2.jww", {5, 2}), 5);
+  EXPECT_EQ(test::ReadFile(dir / "a1.jww"), test::ReadFile(dir / "a2.jww"));
 }
 
 TEST(Conversion, ADrawingThatCannotBeReadWholeIsNotWritten) {

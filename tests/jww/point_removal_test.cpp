@@ -1,4 +1,4 @@
-#include "driver/point_removal.h"
+#include "jww/point_removal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,9 @@
-#include "driver/drawing_attributes.h"
+#include "attributes/drawing_attributes.h"
 
 #include <algorithm>
 #include <array>
 
-#include "attributes/gra_attribute.h"
 #include "common/colors.h"
-#include "common/shared_values.h"
 
 namespace jwwkit {
 
@@ -65,9 +63,8 @@ int32_t DecodeDashBits(int32_t bits, double unit, std::span<double, 32> out) {
   return seg;
 }
 
-void JwwFileColorSet(TJwwData& JW) {
-  if (JW.EntCol.empty() || GraAtt == nullptr) return;
-  TgraAttribute& ga = *GraAtt;
+std::optional<int32_t> JwwFileColorSet(const TJwwData& JW, TgraAttribute& ga) {
+  if (JW.EntCol.empty()) return std::nullopt;
   const double w = PenWidthStep(JW.Enthd);
   // Colour 9 is the program's own and keeps its values.
   const size_t basic = std::min<size_t>(JW.EntCol.size(), 9);
@@ -85,19 +82,19 @@ void JwwFileColorSet(TJwwData& JW) {
   const uint32_t bg = static_cast<uint32_t>(JW.EntCol[0].aPrtPenColor);
   const uint32_t r = bg & 0xFF, g = (bg >> 8) & 0xFF, b = (bg >> 16) & 0xFF;
   if (r <= 20 && g <= 20 && b <= 20) {
-    Shared().BackgroundNo = 1;
     ga.SetBackColor(1);
-  } else if (r >= 235 && g >= 235 && b >= 235) {
-    Shared().BackgroundNo = 0;
-    ga.SetBackColor(0);
+    return 1;
   }
+  if (r >= 235 && g >= 235 && b >= 235) {
+    ga.SetBackColor(0);
+    return 0;
+  }
+  return std::nullopt;
 }
 
-void JwwFileLtypeSet(TJwwData& JW) {
-  if (JW.EntLtp1.empty() || GraAtt == nullptr) return;
-  TgraAttribute& ga = *GraAtt;
+std::optional<double> JwwFileLtypeSet(const TJwwData& JW, TgraAttribute& ga) {
+  if (JW.EntLtp1.empty()) return std::nullopt;
   const double e = LineDotPitch(JW.Enthd);
-  Shared().DotPitch = e;
 
   StorePattern(ga, 0, 0.0, {});
   const size_t dashed = std::min<size_t>(JW.EntLtp1.size(), 8);
@@ -126,6 +123,7 @@ void JwwFileLtypeSet(TJwwData& JW) {
     }
     StorePattern(ga, static_cast<int32_t>(17 + k), 0.0, std::span<const double>(pat.data(), s));
   }
+  return e;
 }
 
 }  // namespace jwwkit

@@ -1,7 +1,10 @@
-#include "driver/point_removal.h"
+#include "jww/point_removal.h"
 
 #include <algorithm>
 #include <vector>
+
+#include "formats/jws_data.h"
+#include "jww/jww_data.h"
 
 namespace jwwkit {
 namespace {
@@ -25,7 +28,8 @@ int64_t MarkPoints(std::vector<TEntJwwNo>& order, int32_t n, const std::vector<T
   return marked;
 }
 
-// order_n and def_n are the header's counts of order entries and definitions.
+}  // namespace
+
 PointRemovalStats RemovePoints(TJwwEntities& d, int32_t order_n, int32_t def_n, int32_t rg1,
                                int32_t rg2) {
   PointRemovalStats stats;
@@ -37,8 +41,6 @@ PointRemovalStats RemovePoints(TJwwEntities& d, int32_t order_n, int32_t def_n, 
   }
   return stats;
 }
-
-}  // namespace
 
 PointRemovalStats Proc2a(TJwwData& JWW1, int32_t rg1, int32_t rg2) {
   return RemovePoints(JWW1, JWW1.Enthd.n1, JWW1.Enthd.n2, rg1, rg2);

@@ -1,9 +1,8 @@
-#include "driver/conversion.h"
+#include "formats/conversion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "common/shared_values.h"
 #include "platform/file_system.h"
 #include "platform/run_folder.h"
 #include "platform/text_codec.h"
@@ -55,16 +54,11 @@ void JwwDataFree(TJwwData& JW) {
   JW.BindImageInit();
 }
 
-bool proc2(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks) {
+bool ReadDrawingFile(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks) {
   if (!JWW1.FileCheck(fn)) return false;
   if (hooks.before_read) hooks.before_read();
   JwwDataFree(JWW1);
   if (!JWW1.FileIn(fn)) return false;
-
-  SharedValues& shared = Shared();
-  shared.CurrentDrawingInfo.DrawInfoFileName = fn;
-  if (auto t = platform::FileWriteTime(platform::PathFromU16(fn)))
-    shared.DrawInfoFileDate = TruncateToDosTime(*t);
   if (hooks.after_read) hooks.after_read(JWW1);
   JWW1.BindImageExplode();
   if (hooks.prepare_tables) hooks.prepare_tables(JWW1);
@@ -116,7 +110,7 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
     JWW1.BindImageFolder = shared_folder;
   };
 
-  const bool read_ok = proc2(JWW1, src, hooks);
+  const bool read_ok = ReadDrawingFile(JWW1, src, hooks);
   result.version_read = JWW1.Enthd.jwVer;
   // What a failed read leaves is a part of the drawing; writing it would pass a
   // damaged drawing off as the converted one.

@@ -1,14 +1,14 @@
 // One conversion of a JWW drawing: read it, remove points, choose the output
 // text form and write it again. The launcher-facing run and the jwwkit commands
-// share it.
+// share it; what the run keeps for the process it takes through the hooks.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "common/types.h"
-#include "driver/point_removal.h"
 #include "jww/jww_data.h"
+#include "jww/point_removal.h"
 
 namespace jwwkit {
 
@@ -17,8 +17,9 @@ namespace jwwkit {
 struct DrawingReadHooks {
   // Before the drawing is read: the run's other documents are emptied.
   std::function<void()> before_read;
-  // Right after the drawing information is published: the reference list is
-  // reloaded against the drawing's folder (RefFileOpen).
+  // Right after the drawing was read whole: the run takes its drawing
+  // information and file date, and reloads the reference list against the
+  // drawing's folder (RefFileOpen).
   std::function<void(TJwwData&)> after_read;
   // After the images are unpacked: colour and line-type adoption
   // (JwwFileColorSet, JwwFileLtypeSet), layer attributes and extents (SetGAttLayer,
@@ -56,10 +57,10 @@ TDateTime TruncateToDosTime(TDateTime t);
 // image folder and switches stay.
 void JwwDataFree(TJwwData& JW);
 
-// Reads fn into JWW1: signature check, the documents emptied, the whole file,
-// the drawing information and file date published, the images unpacked, then
-// the hooks. False if the signature or the read failed (LastError says why).
-bool proc2(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks = {});
+// Reads fn into JWW1: signature check, before_read, the document emptied, the
+// whole file, after_read, the images unpacked, prepare_tables. False if the
+// signature or the read failed (LastError says why).
+bool ReadDrawingFile(TJwwData& JWW1, const UString& fn, const DrawingReadHooks& hooks = {});
 
 // One folder for the images of one run, made inside a shared folder so that
 // runs at the same time never touch each other's files.

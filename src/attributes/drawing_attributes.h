@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "attributes/gra_attribute.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
@@ -21,13 +23,14 @@ double LineDotPitch(const TEntJwwHeader& hd);
 // Writes the runs into out (room for 32) and returns their number (1..32).
 int32_t DecodeDashBits(int32_t bits, double unit, std::span<double, 32> out);
 
-// Colours 1-8 and 101-356 (colour 9 keeps its values) and the background
-// number; a drawing without colour table changes nothing. Writes into GraAtt
-// (nothing when it is null) and Shared().BackgroundNo.
-void JwwFileColorSet(TJwwData& JW);
-// Every line-type slot: 1 solid, 2-9, 11-15 (waves), 16-19 and 31-62; a
-// drawing without line-type table changes nothing. Writes into GraAtt (nothing
-// when it is null) and Shared().DotPitch.
-void JwwFileLtypeSet(TJwwData& JW);
+// Colours 1-8 and 101-356 (colour 9 keeps its values) and the background into
+// ga; a drawing without colour table changes nothing. Returns the background
+// number the drawing asks for (1 dark, 0 light), or none when its background
+// is neither or it has no colour table.
+std::optional<int32_t> JwwFileColorSet(const TJwwData& JW, TgraAttribute& ga);
+// Every line-type slot of ga: 1 solid, 2-9, 11-15 (waves), 16-19 and 31-62.
+// Returns the printer dot pitch in mm the patterns were measured with; none,
+// with nothing changed, for a drawing without line-type table.
+std::optional<double> JwwFileLtypeSet(const TJwwData& JW, TgraAttribute& ga);
 
 }  // namespace jwwkit

@@ -1,0 +1,270 @@
+#include "dxf/dxf_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "common/byte_io.h"
+#include "platform/text_codec.h"
+
+namespace jwwkit {
+
+size_t FormatReal(double v, char* buf) {
+  if (!std::isfinite(v) || std::fabs(v) <= 1.0E-14) {
+    std::memcpy(buf, "0.0", 3);
+    return 3;
+  }
+  // 15 significant digits, correctly rounded: [-]d.dddddddddddddde[+-]x.. The
+  // shortest form that reads back as v is tried first (it is much faster): when
+  // it has at most 15 digits, they are the 15-digit rounding of v, since no
+  // other 15-digit number lies as close.
+  char sci[40];
+  auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  if (std::find(sci, res.ptr, 'e') - sci > (v < 0 ? 17 : 16))
+    res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
+  const char* p = sci;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[16];
+  int nd = 0;
+  digits[nd++] = *p++;
+  if (*p == '.') ++p;  // the shortest form of one digit has no point
+  while (*p != 'e')
+    digits[nd++] = *p++;
+  ++p;
+  int exponent = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
+  while (nd > 1 && digits[nd - 1] == '0')
+    --nd;
+
+  char* o = buf;
+  if (negative) *o++ = '-';
+  if (exponent < -5 || exponent >= 15) {
+    // The mantissa has at most 14 decimals: rounding it to 1.0E-14 changes nothing.
+    *o++ = digits[0];
+    *o++ = '.';
+    if (nd > 1) {
+      std::memcpy(o, digits + 1, static_cast<size_t>(nd - 1));
+      o += nd - 1;
+    } else {
+      *o++ = '0';
+    }
+    *o++ = 'E';
+    o = std::to_chars(o, buf + kFormatRealMax, exponent).ptr;
+    return static_cast<size_t>(o - buf);
+  }
+  if (exponent < 0) {
+    // 0.000ddd: at most 14 decimals survive, the next digit rounds half away from zero.
+    const int keep = 15 + exponent;  // significant digits within 14 decimals
+    if (nd > keep) {
+      const bool up = digits[keep] >= '5';
+      nd = keep;
+      if (up) {
+        int i = nd - 1;
+        while (i >= 0 && digits[i] == '9')
+          digits[i--] = '0';
+        if (i >= 0) {
+          ++digits[i];
+        } else {  // 0.0000999.. became 0.0001
+          digits[0] = '1';
+          nd = 1;
+          ++exponent;
+        }
+      }
+      while (nd > 1 && digits[nd - 1] == '0')
+        --nd;
+    }
+    if (exponent >= 0) {  // 0.999.. rounded up to 1
+      std::memcpy(o, "1.0", 3);
+      return static_cast<size_t>(o + 3 - buf);
+    }
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i)
+      *o++ = '0';
+    std::memcpy(o, digits, static_cast<size_t>(nd));
+    o += nd;
+    return static_cast<size_t>(o - buf);
+  }
+  const int int_len = exponent + 1;
+  for (int i = 0; i < int_len; ++i)
+    *o++ = i < nd ? digits[i] : '0';
+  *o++ = '.';
+  if (nd > int_len) {
+    std::memcpy(o, digits + int_len, static_cast<size_t>(nd - int_len));
+    o += nd - int_len;
+  } else {
+    *o++ = '0';
+  }
+  return static_cast<size_t>(o - buf);
+}
+
+std::string FormatReal(double v) {
+  char buf[kFormatRealMax];
+  return std::string(buf, FormatReal(v, buf));
+}
+
+namespace {
+
+void AppendEscape(std::string& out, char16_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const char e[7] = {
+      '\\', 'U', '+', kHex[(c >> 12) & 15], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15], kHex[c & 15]};
+  out.append(e, sizeof e);
+}
+
+bool IsHigh(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A backslash that starts what a reader would take for an escape is escaped
+// itself, so "\U+0041" in a text stays those seven characters.
+bool LooksLikeEscape(UStringView s, size_t i) {
+  return s[i] == u'\\' && i + 2 < s.size() && (s[i + 1] == u'U' || s[i + 1] == u'u') &&
+         s[i + 2] == u'+';
+}
+
+// Characters that have to be escaped whatever the encoding.
+bool MustEscape(UStringView s, size_t i) {
+  const char16_t c = s[i];
+  if (c < 0x20 || LooksLikeEscape(s, i)) return true;
+  if (IsHigh(c)) return !(i + 1 < s.size() && IsLow(s[i + 1]));
+  if (IsLow(c)) return !(i > 0 && IsHigh(s[i - 1]));
+  return false;
+}
+
+void AppendCp932Run(std::string& out, UStringView run, std::string& tmp) {
+  if (platform::Utf16ToCp932Exact(run, tmp)) {
+    out += tmp;
+    return;
+  }
+  // Some character has no code: find it one character (or surrogate pair) at a time.
+  for (size_t i = 0; i < run.size();) {
+    const size_t n = IsHigh(run[i]) && i + 1 < run.size() && IsLow(run[i + 1]) ? 2 : 1;
+    if (run[i] < 0x80) {
+      out += static_cast<char>(run[i]);
+    } else if (platform::Utf16ToCp932Exact(run.substr(i, n), tmp)) {
+      out += tmp;
+    } else {
+      for (size_t k = 0; k < n; ++k)
+        AppendEscape(out, run[i + k]);
+    }
+    i += n;
+  }
+}
+
+}  // namespace
+
+void AppendDxfText(std::string& out, UStringView s, DxfTextForm form) {
+  bool plain = true;
+  for (char16_t c : s) {
+    if (c < 0x20 || c >= 0x80 || c == u'\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    const size_t at = out.size();
+    out.resize(at + s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+      out[at + i] = static_cast<char>(s[i]);
+    return;
+  }
+  std::string tmp;
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end <= start) return;
+    const UStringView run = s.substr(start, end - start);
+    if (form == DxfTextForm::kUtf8)
+      out += platform::Utf16ToUtf8(run);
+    else
+      AppendCp932Run(out, run, tmp);
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!MustEscape(s, i)) continue;
+    flush(i);
+    AppendEscape(out, s[i]);
+    start = i + 1;
+  }
+  flush(s.size());
+}
+
+// ---------------------------------------------------------------- groups
+
+void DxfGroupWriter::Line(int code, const char* value, size_t n) {
+  char buf[96];
+  char* o = buf;
+  if (code < 10) {
+    *o++ = ' ';
+    *o++ = ' ';
+  } else if (code < 100) {
+    *o++ = ' ';
+  }
+  o = std::to_chars(o, buf + 8, code).ptr;
+  *o++ = '\r';
+  *o++ = '\n';
+  if (n <= sizeof buf - 10) {
+    std::memcpy(o, value, n);
+    o += n;
+    *o++ = '\r';
+    *o++ = '\n';
+    out_.Bytes(std::string_view(buf, static_cast<size_t>(o - buf)));
+    return;
+  }
+  out_.Bytes(std::string_view(buf, static_cast<size_t>(o - buf)));
+  out_.Bytes(std::string_view(value, n));
+  out_.Bytes("\r\n");
+}
+
+void DxfGroupWriter::Str(int code, std::string_view value) {
+  Line(code, value.data(), value.size());
+}
+
+namespace {
+
+// Right-aligned in width characters, longer numbers as they are.
+size_t Padded(int64_t v, int width, char* buf) {
+  char digits[24];
+  const size_t n =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+  const size_t pad = n < static_cast<size_t>(width) ? static_cast<size_t>(width) - n : 0;
+  std::memset(buf, ' ', pad);
+  std::memcpy(buf + pad, digits, n);
+  return pad + n;
+}
+
+}  // namespace
+
+void DxfGroupWriter::Int(int code, int32_t v) {
+  char buf[32];
+  Line(code, buf, Padded(v, 6, buf));
+}
+
+void DxfGroupWriter::Int9(int code, int32_t v) {
+  char buf[32];
+  Line(code, buf, Padded(v, 9, buf));
+}
+
+void DxfGroupWriter::Plain(int code, int64_t v) {
+  char buf[32];
+  Line(code, buf, Padded(v, 0, buf));
+}
+
+void DxfGroupWriter::Real(int code, double v) {
+  char buf[kFormatRealMax];
+  Line(code, buf, FormatReal(v, buf));
+}
+
+void DxfGroupWriter::Hex(int code, uint64_t handle) {
+  char buf[24];
+  const char* end = std::to_chars(buf, buf + sizeof buf, handle, 16).ptr;
+  for (char* c = buf; c != end; ++c)
+    if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+  Line(code, buf, static_cast<size_t>(end - buf));
+}
+
+}  // namespace jwwkit

@@ -1,0 +1,62 @@
+// The text form of DXF files: real numbers, code and value lines, and names and
+// texts in the version's encoding. Lines end with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/types.h"
+
+namespace jwwkit {
+
+class ByteWriter;
+
+// A real number: 15 significant digits, no trailing zeros, at least one decimal
+// ("10.0", "0.5", "1.0E-10", "2.0E20"); fixed notation from 1.0E-5 up to 15
+// digits before the point, below 1 rounded to 14 decimals; a magnitude of at most
+// 1.0E-14 is "0.0". A value that is not finite gives "0.0" as well: no DXF reader
+// reads "nan" (the writers leave such entities out before they come here).
+inline constexpr size_t kFormatRealMax = 32;
+size_t FormatReal(double v, char* buf);  // buf holds kFormatRealMax chars
+std::string FormatReal(double v);
+
+enum class DxfTextForm {
+  kCp932,  // code page 932; characters it lacks as \U+XXXX
+  kUtf8,
+};
+
+// Appends the bytes of a name or text. Characters that cannot stand on a value
+// line (control characters) or in the code page are written as the DXF escape
+// \U+XXXX, which DXF readers turn back into the character; a character beyond
+// U+FFFF as the escapes of its two surrogates.
+void AppendDxfText(std::string& out, UStringView s, DxfTextForm form);
+
+// Groups: a code line and a value line.
+class DxfGroupWriter {
+ public:
+  explicit DxfGroupWriter(ByteWriter& out) : out_(out) {}
+
+  void Str(int code, std::string_view value);  // bytes as they are
+  void Int(int code, int32_t v);               // "%6d"
+  void Int9(int code, int32_t v);              // "%9d"
+  void Plain(int code, int64_t v);             // plain decimal
+  void Real(int code, double v);
+  void Hex(int code, uint64_t handle);  // upper-case hexadecimal
+  void Point(int code, double x, double y, double z) {
+    Real(code, x);
+    Real(code + 10, y);
+    Real(code + 20, z);
+  }
+  void Point2(int code, double x, double y) {
+    Real(code, x);
+    Real(code + 10, y);
+  }
+
+ private:
+  void Line(int code, const char* value, size_t n);
+  ByteWriter& out_;
+};
+
+}  // namespace jwwkit
