@@ -19,6 +19,14 @@ constexpr double kSlant = 0.2679491924311227;
 constexpr double kDescent = 0.12;
 // Markers are drawn at this size in millimetres, times their own scale.
 constexpr double kMarkerUnit = 1.25;
+// Pens thinner than this share of the view would vanish when the picture is
+// shown whole; they are drawn this thick.
+constexpr double kMinPenOfView = 1.0 / 4000;
+// Dashes and gaps shorter than this share of the view are lengthened, and
+// elements this many times longer than the view are drawn solid: no element
+// carries more than about a hundred thousand dashes.
+constexpr double kMinDashOfView = 1.0 / 20000;
+constexpr double kMaxDashedOfView = 4;
 
 bool Near(double a, double b) {
   return std::fabs(a - b) <= 1e-12;
@@ -27,15 +35,25 @@ bool Near(double a, double b) {
 }  // namespace
 
 Painter::Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-                 double min_width)
-    : cv_(cv), ga_(ga), o_(o), st_(st), min_width_(min_width), codes_(o.text_codes) {
+                 double view_size, double pen_scale)
+    : cv_(cv),
+      ga_(ga),
+      o_(o),
+      st_(st),
+      view_size_(view_size),
+      pen_scale_(std::isfinite(pen_scale) && pen_scale > 0 ? std::min(pen_scale, 1.0) : 1.0),
+      min_width_(view_size * kMinPenOfView),
+      codes_(o.text_codes) {
   // Pieces of formatted texts come back with pen numbers, which the table maps.
   for (int32_t i = 0; i < 9; ++i)
     codes_.col[static_cast<size_t>(i)] = i + 1;
   std::array<double, kLtypeMaxSeg> pat{};
   for (int32_t n = 0; n < TgraAttribute::jwvTypN; ++n) {
-    const int32_t seg = ga.GetAttrTyppat_(n, pat);
-    dash_[static_cast<size_t>(n)] = MakeSvgDash(pat.data(), seg, 0.02);
+    const int32_t seg = std::clamp(ga.GetAttrTyppat_(n, pat), 0, kLtypeMaxSeg);
+    for (int32_t i = 0; i < seg; ++i)
+      pat[static_cast<size_t>(i)] *= pen_scale_;
+    dash_[static_cast<size_t>(n)] =
+        MakeSvgDash(pat.data(), seg, std::max(0.02 * pen_scale_, view_size * kMinDashOfView));
   }
 }
 
@@ -52,12 +70,13 @@ uint32_t Painter::PenColor(int32_t color) const {
 }
 
 double Painter::PenWidth(int32_t color) const {
-  const double w = ga_.GetAttrColwid(color);
+  const double w = ga_.GetAttrColwid(color) * pen_scale_;
   return std::isfinite(w) ? std::max(w, min_width_) : min_width_;
 }
 
-int32_t Painter::Stroke(int32_t color, int32_t ltype) {
-  const int32_t slot = TgraAttribute::LtypeSlot(ltype);
+int32_t Painter::Stroke(int32_t color, int32_t ltype, double length) {
+  const int32_t slot =
+      length <= kMaxDashedOfView * view_size_ ? TgraAttribute::LtypeSlot(ltype) : -1;
   const SvgDash* dash = slot < 0 ? nullptr : &dash_[static_cast<size_t>(slot)];
   return cv_.StrokeClass(PenColor(color), PenWidth(color), slot, dash);
 }
@@ -70,7 +89,8 @@ void Painter::Counted(bool written) {
 void Painter::Line(const Affine& m, int32_t color, int32_t ltype, double x1, double y1, double x2,
                    double y2) {
   if (SamePoint12(x1, y1, x2, y2)) return;
-  const int32_t cls = Stroke(color, ltype);
+  const int32_t cls =
+      Stroke(color, ltype, PointDist(m.X(x1, y1), m.Y(x1, y1), m.X(x2, y2), m.Y(x2, y2)));
   cv_.SetTransform(m);
   cv_.BeginPath();
   cv_.MoveTo(x1, y1);
@@ -81,7 +101,7 @@ void Painter::Line(const Affine& m, int32_t color, int32_t ltype, double x1, dou
 void Painter::Arc(const Affine& m, int32_t color, int32_t ltype, double cx, double cy, double r,
                   double k, double tilt, double t0, double sweep) {
   if (r == 0 || sweep == 0) return;
-  const int32_t cls = Stroke(color, ltype);
+  const int32_t cls = Stroke(color, ltype, std::fabs(r * sweep) * m.Scale());
   cv_.SetTransform(m);
   cv_.BeginPath();
   cv_.Ellipse(cx, cy, r, k, tilt, t0, sweep, true);
@@ -99,7 +119,7 @@ void Painter::Marker(const Affine& m, int32_t color, double x, double y, int32_t
   const double width = PenWidth(color);
   if (temporary || code == 0 || code < -7 || code > 11 || code == -3) {
     // A dot of the pen's point radius, drawn as the pen draws it.
-    double r = ga_.GetAttrColten(color) + width / 2;
+    double r = ga_.GetAttrColten(color) * pen_scale_ + width / 2;
     if (!(r > 0) || !std::isfinite(r)) r = width;
     cv_.SetTransform({r, 0, 0, r, px, py});
     cv_.BeginPath();
@@ -112,7 +132,7 @@ void Painter::Marker(const Affine& m, int32_t color, double x, double y, int32_t
   if (!std::isfinite(scale) || std::fabs(scale) < 1e-14) scale = 1;
   if (!std::isfinite(angle)) angle = 0;
   const double a = angle + std::atan2(m.b, m.a);
-  const double s = kMarkerUnit * scale, c = std::cos(a) * s, n = std::sin(a) * s;
+  const double s = kMarkerUnit * scale * pen_scale_, c = std::cos(a) * s, n = std::sin(a) * s;
   cv_.SetTransform({c, n, -n, c, px, py});
   const int32_t stroke = cv_.StrokeClass(argb, width, -1, nullptr);
   const int32_t fill = cv_.FillClass(argb);

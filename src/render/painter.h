@@ -37,8 +37,13 @@ struct SvgImage {
 
 class Painter {
  public:
+  // view_size: the larger side of the view (mm), which sets the thinnest pen
+  // and the finest dash drawn. pen_scale: view millimetres per millimetre of
+  // the shown picture; pens, dashes and markers keep their size on the
+  // picture, as a zoomed screen shows them, so an enlarged small figure is
+  // not drawn with pens wider than its details.
   Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, SvgStats& st,
-          double min_width);
+          double view_size, double pen_scale = 1);
 
   // Layer index group * 16 + layer: not drawn when hidden.
   bool Visible(int32_t layer) const { return ga_.GetAttrLayerState(layer) != 3; }
@@ -54,7 +59,7 @@ class Painter {
            double tilt, double t0, double sweep);
   // A point: code 0 a dot of the colour's point radius, other codes the
   // marker of that code, `angle` (radians) and `scale`; a temporary point a
-  // ring. Markers keep their size on paper whatever m scales.
+  // ring. Markers keep their size on the picture whatever m scales.
   void Marker(const Affine& m, int32_t color, double x, double y, int32_t code, double angle,
               double scale, bool temporary);
   // A filled polygon of n points (xy pairs).
@@ -76,7 +81,9 @@ class Painter {
   static int64_t TextWeight(size_t length) { return 1 + static_cast<int64_t>(length / 16); }
 
  private:
-  int32_t Stroke(int32_t color, int32_t ltype);
+  // length: the element's length on paper; dashes along one much longer than
+  // the view would be more than a viewer can draw, so it is drawn solid.
+  int32_t Stroke(int32_t color, int32_t ltype, double length);
   void Counted(bool written);
   void PlainText(const Affine& m, const TextRun& t);
 
@@ -84,6 +91,8 @@ class Painter {
   const TgraAttribute& ga_;
   const SvgOptions& o_;
   SvgStats& st_;
+  double view_size_;
+  double pen_scale_;
   double min_width_;
   TDXF_Moji_Exp_Info codes_;
   std::array<SvgDash, TgraAttribute::jwvTypN> dash_;

@@ -9,9 +9,6 @@ namespace {
 
 // Coordinates beyond this (mm) are no drawing's: such elements are left out.
 constexpr double kCoordinateLimit = 1e9;
-// Pens thinner than this share of the view would vanish when the picture is
-// shown whole; they are drawn this thick.
-constexpr double kMinPenOfView = 1.0 / 4000;
 // A picture of extents is shown at least this large (mm).
 constexpr double kMinShownSize = 200;
 
@@ -53,7 +50,7 @@ SvgStats RenderDocument(const SvgView& view, const TgraAttribute& ga, const SvgO
   std::vector<std::string> chunks;
   SvgCanvas cv(body, decimals, kCoordinateLimit);
   cv.SpillInto(&chunks);
-  Painter painter(cv, ga, o, st, size * kMinPenOfView);
+  Painter painter(cv, ga, o, st, size, view.width / view.shown_width);
   draw(painter, st);
 
   std::string out;

@@ -114,7 +114,11 @@ class EntityWalker {
       if (!IsLiveEntry(e, d_)) continue;
       if (e.EntType == kEntBlock) {
         const TEntJwwBlock* b = At(a.block, e.EntNo);
-        if (b && p_.Visible(LayerOf(b->att))) DrawInsert(e.EntNo);
+        if (b && p_.Visible(LayerOf(b->att))) {
+          in_insert_ = true;
+          DrawInsert(e.EntNo);
+          in_insert_ = false;
+        }
       } else {
         DrawEntity(a, e, unit);
       }
@@ -161,7 +165,7 @@ class EntityWalker {
         ++inserted_;
         const TEntJwwBlock* b = At(a.block, e.EntNo);
         const int32_t k = f.node;
-        if (b && p_.Visible(LayerOf(b->att)) && e.EntNo < child_count_[static_cast<size_t>(k)])
+        if (b && e.EntNo < child_count_[static_cast<size_t>(k)])
           push(first_child_[static_cast<size_t>(k)] + e.EntNo);
         continue;
       }
@@ -170,6 +174,11 @@ class EntityWalker {
       DrawEntity(a, e, m);
     }
   }
+
+  // A block belongs to the layer of its insert: what it holds is drawn with
+  // the insert whatever layers its members were made on, as the drawing
+  // program shows it (a legend of symbols made on layers hidden since).
+  bool Shown(const TEntJwwAttr& a) const { return in_insert_ || p_.Visible(LayerOf(a)); }
 
   int64_t Weight(const Arrays& a, const TEntJwwNo& e) const {
     if (e.EntType == kEntMoji)
@@ -190,11 +199,11 @@ class EntityWalker {
         break;
       case kEntTen:
         if (const TEntJwwTen* t = At(a.ten, e.EntNo))
-          if (p_.Visible(LayerOf(t->att))) DrawPoint(*t, m);
+          if (Shown(t->att)) DrawPoint(*t, m);
         break;
       case kEntMoji:
         if (const TEntJwwMoji* t = At(a.moji, e.EntNo))
-          if (p_.Visible(LayerOf(t->att))) DrawText(*t, m);
+          if (Shown(t->att)) DrawText(*t, m);
         break;
       case kEntSunpo:
         if (const TEntJwwSunpo* s = At(a.sunpo, e.EntNo)) DrawDimension(*s, m);
@@ -208,12 +217,12 @@ class EntityWalker {
   }
 
   void DrawLine(const TEntJwwLine& l, const Affine& m) {
-    if (!p_.Visible(LayerOf(l.att))) return;
+    if (!Shown(l.att)) return;
     p_.Line(m, l.att.nPenColor, l.att.nPenStyle, l.start_x, l.start_y, l.end_x, l.end_y);
   }
 
   void DrawArc(const TEntJwwEnko& c, const Affine& m) {
-    if (!p_.Visible(LayerOf(c.att))) return;
+    if (!Shown(c.att)) return;
     const bool whole = c.bZenEnFlg != 0;
     p_.Arc(m, c.att.nPenColor, c.att.nPenStyle, c.start_x, c.start_y, c.dHankei, c.dHenpeiRitsu,
            c.radKatamukiKaku, whole ? 0.0 : c.radKaishiKaku, whole ? 2 * kPi : c.radEnkoKaku);
@@ -288,7 +297,7 @@ class EntityWalker {
   }
 
   void DrawDimension(const TEntJwwSunpo& s, const Affine& m) {
-    if (!p_.Visible(LayerOf(s.att))) return;
+    if (!Shown(s.att)) return;
     const TEntJwwLine& l = s.Sen;
     p_.Line(m, l.att.nPenColor, l.att.nPenStyle, l.start_x, l.start_y, l.end_x, l.end_y);
     if (s.bSxfMode != 0) {
@@ -301,7 +310,7 @@ class EntityWalker {
   }
 
   void DrawSolid(const TEntJwwSolid& s, const Affine& m) {
-    if (!p_.Visible(LayerOf(s.att))) return;
+    if (!Shown(s.att)) return;
     const uint32_t argb = s.att.nPenColor == 10 ? WinColorToAlpha(static_cast<int32_t>(s.Color))
                                                 : p_.PenColor(s.att.nPenColor);
     const int32_t style = s.att.nPenStyle;
@@ -326,6 +335,7 @@ class EntityWalker {
   std::vector<int32_t> first_child_;
   std::vector<int32_t> child_count_;
   int64_t inserted_ = 0;
+  bool in_insert_ = false;
   std::unordered_map<UString, SvgImage> image_cache_;
 };
 

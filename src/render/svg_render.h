@@ -10,7 +10,8 @@
 //   SvgStats st = RenderSvg(drawing, ga, o, svg);
 //
 // The picture is the paper (JWW, JWC), or the extents for figures and
-// symbols (JWS, JWK) and when asked. Hidden layers and groups are left out.
+// symbols (JWS, JWK) and when asked. Hidden layers and groups are left out;
+// a block insert is drawn whole when its own layer is shown.
 // Block inserts are placed through the block tree. What a hostile drawing can
 // make is bounded: inserts stop after as many elements as the block tree has
 // nodes at most, elements with coordinates that are not numbers are left out,

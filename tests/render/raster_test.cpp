@@ -154,28 +154,92 @@ TEST_F(RenderRaster, VerticalTextStandsInItsColumn) {
   EXPECT_EQ(r.InkIn(20, 58, 60, 50), 0) << "below the horizontal text's base line";
 }
 
+TEST_F(RenderRaster, DimensionsDrawTheirLineTextAndSxfExtensionLines) {
+  TJwwData d;
+  NewA4(d);
+  AddDimension(d, -100, 50, -20, 50, u"80", false);
+  AddDimension(d, 20, -50, 100, -50, u"80", true);
+  Finish(d);
+  const Raster r = RasterOf(Draw(d));
+  ExpectProbes(r, {
+                      {"dimension line", -90, 50, true},
+                      {"extension line of a plain dimension", -100, 44, false},
+                      {"SXF dimension line", 30, -50, true},
+                      {"SXF extension line, first", 20, -56, true},
+                      {"SXF extension line, second", 100, -56, true},
+                      {"beside the SXF extension line", 23, -56, false},
+                  });
+  EXPECT_GT(r.InkIn(-62.5, 51, -57.5, 56), 20) << "the plain dimension's text";
+  EXPECT_GT(r.InkIn(57.5, -49, 62.5, -44), 20) << "the SXF dimension's text";
+  EXPECT_EQ(r.InkIn(-70, 51.5, -64, 56), 0) << "beside the text";
+}
+
 TEST_F(RenderRaster, HiddenLayersAndTemporaryPointsAreLeftOut) {
   TJwwData d;
   NewA4(d);
-  d.EntLay[3].aanLay = 0;  // layer 3 of group 0 hidden
+  d.EntLay[3].aanLay = 0;   // layer 3 of group 0 hidden
+  d.EntLgrp[1].anGLay = 0;  // group 1 hidden
   AddLine(d, -50, 10, 50, 10, Pen(2, 1, 3));
   AddLine(d, -50, 20, 50, 20, Pen(2, 1, 4));
+  AddLine(d, -50, 30, 50, 30, Pen(2, 1, 4, 1));
   AddPoint(d, 0, -20, true);
   AddPoint(d, 20, -20, false);
   AddPoint(d, 40, -20, false, 2);  // a square marker, 2.5 mm across
+  // A block goes with its insert's layer, not with its members' layers.
+  const int def = AddDefinition(d, 1);
+  AddLine(d.EntBlockDef[def], 0, 0, 20, 0, Pen(2, 1, 3));
+  AddInsert(d, Insert(1, -100, 60, 1, 1, 0));
+  TEntJwwBlock hidden = Insert(1, -100, 70, 1, 1, 0);
+  hidden.att = Pen(2, 1, 3);
+  AddInsert(d, hidden);
   Finish(d);
   const Raster plain = RasterOf(Draw(d));
   ExpectProbes(plain, {
                           {"hidden layer", 0, 10, false},
                           {"visible layer", 0, 20, true},
+                          {"hidden group", 0, 30, false},
                           {"temporary point", 0, -20, false},
                           {"point", 20, -20, true},
                           {"square marker corner", 41, -19, true},
+                          {"insert on a shown layer", -90, 60, true},
+                          {"insert on a hidden layer", -90, 70, false},
                       });
   SvgOptions o;
   o.temp_points = true;
   const Raster with_temp = RasterOf(Draw(d, o));
   EXPECT_GT(with_temp.InkIn(-1.5, -18.5, 1.5, -21.5), 0) << "temporary point with --temp-points";
+}
+
+TEST_F(RenderRaster, AnEnlargedSmallFigureKeepsItsPensThin) {
+  TJwwData d;
+  NewA4(d);
+  // Two lines half a millimetre apart, drawn with 1 mm pens: on paper they
+  // merge; the picture of their extents is enlarged about a hundred times,
+  // and the pens stay 1 mm wide on it.
+  AddLine(d, 0, 0, 2, 0);
+  AddLine(d, 0, 0.5, 2, 0.5, Pen(2, 2));
+  Finish(d);
+  SvgOptions o;
+  o.extents = true;
+  const Picture p = Draw(d, o);
+  EXPECT_GT(p.stats.width, 2);
+  EXPECT_LT(p.stats.width, 2.5);
+  const Raster r = RasterOf(p);
+  ExpectProbes(r, {
+                      {"first line", 1, 0, true},
+                      {"second line, a dash", 0.01, 0.5, true},
+                      {"between the lines", 1, 0.25, false},
+                      {"just below the first line", 1, -0.04, false},
+                  });
+  // Its 5 mm dashes stay 5 mm on the picture too: more than one across 2 mm.
+  int dashes = 0;
+  bool ink = false;
+  for (double x = 0; x <= 2; x += 0.005) {
+    const bool now = r.At(x, 0.5).Ink();
+    dashes += now && !ink;
+    ink = now;
+  }
+  EXPECT_GT(dashes, 1);
 }
 
 TEST_F(RenderRaster, BlackBackgroundKeepsBlackPensVisible) {

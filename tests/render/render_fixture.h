@@ -109,6 +109,38 @@ inline void AddText(TJwwData& d, double x1, double y1, double x2, double y2, dou
   d.EntNo.push_back({kEntMoji, d.EntMojiN++});
 }
 
+// A dimension: its line, its text (half-width digits 5 mm high) centred
+// above the line's middle, and in SXF mode extension lines and end points.
+inline void AddDimension(TJwwData& d, double x1, double y1, double x2, double y2,
+                         const std::u16string& text, bool sxf, TEntJwwAttr a = Pen()) {
+  TEntJwwSunpo s;
+  s.att = a;
+  s.Sen = MakeLine(x1, y1, x2, y2, a);
+  const double half = 2.5 * static_cast<double>(text.size()) / 2, mx = (x1 + x2) / 2;
+  s.Moji.att = a;
+  s.Moji.start_x = mx - half;
+  s.Moji.end_x = mx + half;
+  s.Moji.start_y = s.Moji.end_y = y1 + 1;
+  s.Moji.dSizeX = s.Moji.dSizeY = 5;
+  s.Moji.str = text;
+  s.bSxfMode = sxf ? 1 : 0;
+  // Extension lines from 10 mm below each end up to 2 mm above it.
+  s.Ho1 = MakeLine(x1, y1 - 10, x1, y1 + 2, a);
+  s.Ho2 = MakeLine(x2, y2 - 10, x2, y2 + 2, a);
+  for (TEntJwwTen* t : {&s.Te1, &s.Kt1}) {
+    t->att = a;
+    t->start_x = x1;
+    t->start_y = y1;
+  }
+  for (TEntJwwTen* t : {&s.Te2, &s.Kt2}) {
+    t->att = a;
+    t->start_x = x2;
+    t->start_y = y2;
+  }
+  d.EntSunpo.push_back(s);
+  d.EntNo.push_back({kEntSunpo, d.EntSunpoN++});
+}
+
 // A new definition numbered n; returns its index.
 inline int AddDefinition(TJwwData& d, uint32_t n) {
   TEntJwwBlockDef b;

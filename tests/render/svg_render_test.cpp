@@ -115,6 +115,37 @@ TEST(SvgRender, NestedInsertsStopAtTheElementCap) {
   EXPECT_EQ(q.stats.elements, 2);  // the insert and the one below it; then the cycle stops
 }
 
+TEST(SvgRender, DashesStayFewEnoughForAViewerToDraw) {
+  TJwwData d;
+  NewA4(d);
+  AddLine(d, -100, 0, 100, 0, Pen(2, 2));    // dashed, 200 mm
+  AddLine(d, -1e6, 10, 1e6, 10, Pen(2, 2));  // dashed, but far longer than the view
+  AddLine(d, -100, 20, 100, 20, Pen(2, 9));  // a dotted line of the defaults
+  Finish(d);
+  TgraAttribute ga;
+  PrepareRenderAttributes(d, SvgBackground::kWhite, ga);
+  const double fine[] = {1e-6, -1e-6};
+  ga.SetAttrTypseg(2, 2);
+  ga.SetAttrTyppat(2, fine);
+  std::string svg;
+  RenderSvg(d, ga, {}, svg);
+  // The fine pattern is lengthened: never finer than 0.02 mm (or a
+  // twenty-thousandth of a larger view).
+  const double min_len = 0.02;
+  const size_t dash = svg.find("stroke-dasharray:");
+  ASSERT_NE(dash, std::string::npos);
+  EXPECT_NEAR(std::stod(svg.substr(dash + 17)), min_len, 1e-3);
+  // Two classes with dashes (types 2 and 9), and the long line in neither.
+  EXPECT_EQ(Count(svg, "stroke-dasharray"), 2u);
+  const size_t long_line = svg.find("M-1000000 -10");
+  ASSERT_NE(long_line, std::string::npos);
+  const size_t cls = svg.rfind("class=\"s", long_line);
+  const std::string name = svg.substr(cls + 7, svg.find('"', cls + 7) - cls - 7);
+  const size_t rule = svg.find("." + name + "{");
+  ASSERT_NE(rule, std::string::npos);
+  EXPECT_EQ(svg.substr(rule, svg.find('}', rule) - rule).find("dash"), std::string::npos);
+}
+
 TEST(SvgRender, TextsAreEscapedAndLoseControlCharacters) {
   TJwwData d;
   NewA4(d);
