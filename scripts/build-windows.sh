@@ -25,6 +25,10 @@ fi
 # One server for all the test programs, ended when this script ends.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Start Wine's background services now, detached from our output: started by
+# the first test program instead, they would inherit its output pipe and keep
+# CTest's test listing waiting for an end of file that never comes.
+wineboot </dev/null >/dev/null 2>&1
 echo "wine prefix ready in $(($(date +%s) - start)) s"
 
 host_build=${JWWKIT_HOST_BUILD:-$root/build}
@@ -33,4 +37,7 @@ cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cm
 cmake --build "$dir" -j "$(nproc)"
 echo "built in $(($(date +%s) - start)) s: $(stat -c '%n %s bytes' "$dir/projectsub.exe" "$dir/jwwkit.exe" | sed "s|$dir/||g" | paste -sd ' ' | sed 's/ bytes /, /')"
 
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# A test that fails under Wine runs once more: a loaded machine has seen Wine
+# fault at a test program's exit after all its tests passed, which did not
+# come back when the same test ran again. A real fault fails twice.
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --repeat until-pass:2

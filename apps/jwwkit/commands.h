@@ -12,6 +12,8 @@ int RunStripPoints(int argc, char** argv, int first);
 int RunConvert(int argc, char** argv, int first);
 // Draws a document as an SVG picture.
 int RunRender(int argc, char** argv, int first);
+// Writes a document as a DXF file.
+int RunToDxf(int argc, char** argv, int first);
 // Writes the built-in sample drawing.
 int RunSample(int argc, char** argv, int first);
 

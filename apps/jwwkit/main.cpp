@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
     "  render IN OUT.svg [options]     draw a drawing as an SVG picture\n"
+    "  to-dxf IN OUT.dxf [options]     write a drawing as a DXF file for CAD programs\n"
     "  sample OUT [--force]            write a small sample drawing with temporary points\n"
     "\n"
     "FILE, IN: a JWW drawing, JWS figure, JWC drawing or JWK symbol (told by content).\n"
@@ -34,7 +35,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"info", jwwkit::cli::RunInfo},       {"strip-points", jwwkit::cli::RunStripPoints},
     {"convert", jwwkit::cli::RunConvert}, {"render", jwwkit::cli::RunRender},
-    {"sample", jwwkit::cli::RunSample},
+    {"to-dxf", jwwkit::cli::RunToDxf},    {"sample", jwwkit::cli::RunSample},
 };
 
 }  // namespace

@@ -135,6 +135,7 @@ std::string Fill(std::string text,
   return text;
 }
 
+#ifndef _WIN32
 namespace {
 
 fs::path AuditScript() {
@@ -142,8 +143,15 @@ fs::path AuditScript() {
 }
 
 }  // namespace
+#endif
 
 EzdxfResult EzdxfAudit(const std::vector<fs::path>& files, std::string* out) {
+#ifdef _WIN32
+  // The oracle is a Linux program; the Linux build audits the same bytes.
+  (void)files;
+  (void)out;
+  return EzdxfResult::kMissing;
+#else
   std::vector<std::string> args{AuditScript().string()};
   for (const fs::path& f : files)
     args.push_back(f.string());
@@ -152,9 +160,15 @@ EzdxfResult EzdxfAudit(const std::vector<fs::path>& files, std::string* out) {
   if (status == 2 || status == 127) return EzdxfResult::kMissing;
   if (out) *out += err;
   return status == 0 ? EzdxfResult::kClean : EzdxfResult::kErrors;
+#endif
 }
 
 EzdxfResult EzdxfTexts(const fs::path& file, std::vector<std::string>* texts) {
+#ifdef _WIN32
+  (void)file;
+  (void)texts;
+  return EzdxfResult::kMissing;
+#else
   std::string out, err;
   const int status = RunProgram("/usr/bin/python3",
                                 {AuditScript().string(), "--texts", file.string()}, {}, &out, &err);
@@ -164,6 +178,7 @@ EzdxfResult EzdxfTexts(const fs::path& file, std::vector<std::string>* texts) {
   for (std::string line; std::getline(lines, line);)
     texts->push_back(line);
   return status == 0 ? EzdxfResult::kClean : EzdxfResult::kErrors;
+#endif
 }
 
 }  // namespace jwwkit::test

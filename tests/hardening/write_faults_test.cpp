@@ -97,6 +97,7 @@ TEST(WriteFaults, DiskFullLeavesNoFileAndKeepsTheOldOne) {
 // A DXF export that fails half-way leaves no file and an earlier one untouched
 // (rather than deleting it), the same as the drawing writers.
 TEST(WriteFaults, DxfDiskFullKeepsTheOldFile) {
+  JWWKIT_POSIX_ONLY("a full disk is made with a file-size limit");
   test::TempDir dir;
   TDXFmodel m;
   m.SetDXFVer(kDxfAC1015, 0);

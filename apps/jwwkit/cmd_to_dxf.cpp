@@ -1,0 +1,230 @@
+// jwwkit to-dxf IN OUT.dxf [options]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "attributes/gra_attribute.h"
+#include "cli.h"
+#include "commands.h"
+#include "dxf/dxf_export.h"
+#include "dxf/dxf_model.h"
+#include "formats/jwc_data.h"
+#include "formats/jwk_data.h"
+#include "formats/jws_data.h"
+#include "jww/jww_data.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/run_folder.h"
+
+namespace jwwkit::cli {
+namespace {
+
+constexpr const char* kCmd = "to-dxf";
+
+constexpr const char* kHelp =
+    "usage: jwwkit to-dxf IN OUT.dxf [options]\n"
+    "\n"
+    "Writes a JWW drawing, JWS figure, JWC drawing or JWK symbol (told apart by\n"
+    "content) as a DXF file that CAD programs open. Each layer of the drawing\n"
+    "becomes a DXF layer; auxiliary lines and temporary points go to the layer\n"
+    "HOJO. Pictures the drawing shows are copied beside OUT.dxf.\n"
+    "  --dxf-version V      r12, 2000 or 2007 (the default): the DXF release\n"
+    "  --space S            model (the default): everything in model space;\n"
+    "                       paper: the base layer group on the paper, the other\n"
+    "                       groups in model space seen through viewports;\n"
+    "                       layouts: one paper layout per drawing frame\n"
+    "  --base-group N       the layer group (0-15, default 0) that is the paper\n"
+    "  --layer-names K      how layers are named: number (1-256), name (the\n"
+    "                       layer's name) or group (group and layer name, the default)\n"
+    "  --points P           how points are drawn: point (the default), circle,\n"
+    "                       double-circle, cross, diamond, filled-diamond or disc\n"
+    "  --point-size MM      size of drawn points and temporary points (default 0.5)\n"
+    "  --no-expand-codes    keep text codes such as %f or =d as they are written\n"
+    "  --no-expand-formatting  keep caret codes (^u, ^o ...) in texts as they are\n"
+    "  --join-polylines     join grouped lines and arcs into polylines\n"
+    "  --dimensions         rebuild dimensions from grouped block contents (not\n"
+    "                       built yet: they stay lines and texts, with a note)\n"
+    "  --text-styles T      per-type (the default): one style per text type;\n"
+    "                       fixed: one style for all; per-font: one per font\n"
+    "  --frame-paper WxH    paper of print-origin frames in mm (default: the\n"
+    "                       drawing's paper), e.g. 420x297\n"
+    "  --force              replace OUT if it exists\n";
+
+// The position of text among the choices, or -1.
+int32_t Choice(const std::string& text, std::initializer_list<const char*> choices) {
+  int32_t i = 0;
+  for (const char* c : choices) {
+    if (text == c) return i;
+    ++i;
+  }
+  return -1;
+}
+
+bool ParseNumber(const std::string& text, double& v) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+
+// Reads the options into s and the version; false after saying what is wrong.
+bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
+  auto bad = [](const std::string& what) {
+    UsageError(kCmd, what);
+    return false;
+  };
+  if (auto v = args.Value("--dxf-version")) {
+    const int32_t i = Choice(*v, {"r12", "2000", "2007"});
+    if (i < 0) return bad("--dxf-version is r12, 2000 or 2007, not '" + *v + "'");
+    ver = i;
+  }
+  if (auto v = args.Value("--space")) {
+    s.SpaceMode = Choice(*v, {"model", "paper", "layouts"});
+    if (s.SpaceMode < 0) return bad("--space is model, paper or layouts, not '" + *v + "'");
+  }
+  if (auto v = args.Value("--base-group")) {
+    double n = 0;
+    if (!ParseNumber(*v, n) || n < 0 || n > 15 || n != std::floor(n))
+      return bad("--base-group is a layer group from 0 to 15, not '" + *v + "'");
+    s.BaseLayerGroup = static_cast<int32_t>(n);
+  }
+  if (auto v = args.Value("--layer-names")) {
+    s.LayerNameType = Choice(*v, {"number", "name", "group"});
+    if (s.LayerNameType < 0) return bad("--layer-names is number, name or group, not '" + *v + "'");
+  }
+  if (auto v = args.Value("--points")) {
+    s.PointConversion = Choice(
+        *v, {"point", "circle", "double-circle", "cross", "diamond", "filled-diamond", "disc"});
+    if (s.PointConversion < 0)
+      return bad(
+          "--points is point, circle, double-circle, cross, diamond, filled-diamond or disc, "
+          "not '" +
+          *v + "'");
+  }
+  if (auto v = args.Value("--point-size")) {
+    if (!ParseNumber(*v, s.PointSize) || s.PointSize <= 0)
+      return bad("--point-size is a size in millimetres above 0, not '" + *v + "'");
+  }
+  if (auto v = args.Value("--text-styles")) {
+    s.TextStyleMode = Choice(*v, {"per-type", "fixed", "per-font"});
+    if (s.TextStyleMode < 0)
+      return bad("--text-styles is per-type, fixed or per-font, not '" + *v + "'");
+  }
+  if (auto v = args.Value("--frame-paper")) {
+    const size_t x = v->find_first_of("xX");
+    if (x == std::string::npos || !ParseNumber(v->substr(0, x), s.FramePaperWidth) ||
+        !ParseNumber(v->substr(x + 1), s.FramePaperHeight) || s.FramePaperWidth <= 0 ||
+        s.FramePaperHeight <= 0)
+      return bad("--frame-paper is WIDTHxHEIGHT in millimetres (420x297), not '" + *v + "'");
+  }
+  s.ExpandTextCodes = !args.Has("--no-expand-codes");
+  s.ExpandTextFormatting = !args.Has("--no-expand-formatting");
+  s.JoinPolylines = args.Has("--join-polylines");
+  s.ConvertDimensionGroups = args.Has("--dimensions");
+  if (s.ConvertDimensionGroups)
+    std::fprintf(stderr,
+                 "jwwkit to-dxf: --dimensions is not built yet; dimensions stay lines and "
+                 "texts\n");
+  return true;
+}
+
+// Exports a document read from IN; the exit code, after saying why it failed.
+template <class Doc>
+int Export(const Doc& d, const std::string& in, const std::string& out, int32_t ver,
+           DxfExportSettings& s, DxfExportStats& st) {
+  TgraAttribute ga;
+  DxfExportInput input;
+  PrepareDxfExport(d, ga, input);
+  const auto date = platform::FileWriteTime(platform::PathFromUtf8(in));
+  input.file_date = date ? *date : 0;
+  input.now = platform::NowLocal();
+  if (input.file_name.empty()) input.file_name = ArgPath(in);
+  if (!FileOutDXF(d, ArgPath(out), ver, s, input, &st))
+    return FileError(out, DescribeError(st.error));
+  return kExitOk;
+}
+
+// A document that could not be read whole writes no DXF.
+template <class Doc>
+int ReadAndExport(const std::string& in, const std::string& out, int32_t ver, DxfExportSettings& s,
+                  DxfExportStats& st) {
+  Doc d;
+  if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
+  return Export(d, in, out, ver, s, st);
+}
+
+}  // namespace
+
+int RunToDxf(int argc, char** argv, int first) {
+  Args args;
+  if (!ParseArgs(kCmd, argc, argv, first,
+                 {{"--force", "--help", "--no-expand-codes", "--no-expand-formatting",
+                   "--join-polylines", "--dimensions"},
+                  {"--dxf-version", "--space", "--base-group", "--layer-names", "--points",
+                   "--point-size", "--text-styles", "--frame-paper"}},
+                 args))
+    return kExitUsage;
+  if (args.Has("--help")) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  if (args.positional.size() != 2)
+    return UsageError(kCmd, "expects IN and OUT.dxf (see jwwkit to-dxf --help)");
+  DxfExportSettings s;
+  int32_t ver = kDxfAC1021;
+  if (!ParseOptions(args, s, ver)) return kExitUsage;
+
+  const std::string& in = args.positional[0];
+  const std::string& out = args.positional[1];
+  if (int rc = CheckInOut(kCmd, in, out, args.Has("--force")); rc != kExitOk) return rc;
+  DocumentKind kind;
+  std::string why;
+  if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
+
+  DxfExportStats st;
+  int rc = kExitOk;
+  switch (kind) {
+    case DocumentKind::kJww: {
+      TJwwData d;
+      // Embedded images pass through a folder of this run.
+      RunImageFolder folder;
+      d.BindImageExp = true;
+      d.BindImageExr = true;
+      if (folder.Create(platform::PathToU16(platform::SystemTempDirectory())))
+        d.BindImageFolder = folder.Path();
+      else
+        d.BindImageExp = false;
+      const bool ok = d.FileIn(ArgPath(in));
+      if (ok) {
+        d.BindImageExplode();
+        rc = Export(d, in, out, ver, s, st);
+      }
+      d.BindImageDeleteGzFile();
+      d.BindImageDeleteNonGzFile();
+      d.BindImageInit();
+      if (!ok) return FileError(in, DescribeError(d.LastError()));
+      break;
+    }
+    case DocumentKind::kJws:
+      rc = ReadAndExport<TJwsData>(in, out, ver, s, st);
+      break;
+    case DocumentKind::kJwc:
+      rc = ReadAndExport<TJwcData>(in, out, ver, s, st);
+      break;
+    case DocumentKind::kJwk:
+      rc = ReadAndExport<TJwkData>(in, out, ver, s, st);
+      break;
+    case DocumentKind::kUnknown:
+      return FileError(in, "not a drawing jwwkit can read");
+  }
+  if (rc != kExitOk) return rc;
+  static constexpr const char* kVersions[] = {"R12", "2000", "2007"};
+  std::printf("wrote %s (DXF %s from a %s: %lld entities, %lld blocks, %lld images copied)\n",
+              out.c_str(), kVersions[ver], DocumentKindDescription(kind),
+              static_cast<long long>(st.entities), static_cast<long long>(st.blocks),
+              static_cast<long long>(st.images));
+  return kExitOk;
+}
+
+}  // namespace jwwkit::cli
