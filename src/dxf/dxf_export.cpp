@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <span>
 
@@ -94,7 +95,19 @@ class Exporter {
  private:
   // ---- attributes ----
   uint32_t Rgb(int32_t pen) const { return in_.ga->GetAttrColcol(pen); }
-  int32_t Aci(int32_t pen) const { return src_.jwc ? JwcColorToAci(pen) : NearestAci(Rgb(pen)); }
+  // Colour indices of the pen numbers, worked out once: the search for the
+  // nearest colour is the dearest step per entity.
+  void MakePenTable() {
+    for (size_t pen = 0; pen < pen_aci_.size(); ++pen) {
+      const int32_t n = static_cast<int32_t>(pen);
+      pen_aci_[pen] = src_.jwc ? JwcColorToAci(n) : NearestAci(Rgb(n));
+    }
+  }
+  int32_t Aci(int32_t pen) const {
+    if (pen >= 0 && static_cast<size_t>(pen) < pen_aci_.size())
+      return pen_aci_[static_cast<size_t>(pen)];
+    return src_.jwc ? JwcColorToAci(pen) : NearestAci(Rgb(pen));
+  }
   int32_t Ltype(int32_t style) const {
     return src_.jwc ? JwcLtypeToDxf(style) : JwwLtypeToDxf(style);
   }
@@ -149,8 +162,9 @@ class Exporter {
   TDXFmodel& m_;
   const double hw_, hh_;  // half the paper: the shift of the model's coordinates
   std::array<double, 16> group_scale_{};
-  int32_t most_used_ = -1;          // the group whose scale space mode 2 uses
-  std::vector<int32_t> def_block_;  // DXF block of each definition, -1 none
+  std::array<int32_t, 357> pen_aci_{};  // pen numbers 0..356
+  int32_t most_used_ = -1;              // the group whose scale space mode 2 uses
+  std::vector<int32_t> def_block_;      // DXF block of each definition, -1 none
   int64_t entities_ = 0;
   const UString out_folder_;  // where copied images go
 };
@@ -161,6 +175,7 @@ void Exporter::Build(int32_t ver, int64_t& entities, int64_t& blocks) {
         static_cast<size_t>(g) < src_.groups.size()
             ? LayerScaleOfGroup(src_.groups[static_cast<size_t>(g)].adScale)
             : 1.0;
+  MakePenTable();
   SetUp(ver);
   TextContext();
   m_.SetLayerNameType(set_.LayerNameType);
@@ -238,7 +253,8 @@ void Exporter::Layers() {
     if (src_.jwc)
       c.JWC_CountUp(GroupOf(a) * 16 + LayerOf(a), a.nPenColor, lt);
     else
-      c.JWW_CountUp(GroupOf(a), LayerOf(a), own_colour ? colour : Rgb(a.nPenColor), lt);
+      c.JWW_CountUpIndex(GroupOf(a), LayerOf(a), own_colour ? NearestAci(colour) : Aci(a.nPenColor),
+                         lt);
   };
   auto linear = [&](const TEntJwwAttr& a) {
     if (a.nPenColor != 9 && a.nPenStyle != 9) count(a, false, 0, true);
@@ -475,9 +491,40 @@ void Exporter::Entities() {
     if (def_block_[i] >= 0) ConvertTarget(def_block_[i], defs[i], false);
 }
 
+// Room for what a list of the drawing becomes, so that a large drawing's
+// model lists do not grow by copying (nor hold twice their size meanwhile).
+void Reserve(TDXF_EntityLists& t, const ConstEntityList& l) {
+  size_t circles = 0, arcs = 0, ellipses = 0;
+  for (const TEntJwwEnko& c : l.Arcs()) {
+    if (std::fabs(c.dHenpeiRitsu - 1) > 1.0E-12)
+      ++ellipses;
+    else if (c.bZenEnFlg != 0)
+      ++circles;
+    else
+      ++arcs;
+  }
+  const size_t dims = l.Dimensions().size(), points = l.Points().size();
+  t.No.reserve(t.No.size() + l.no.size() + 3 * dims);
+  t.Line.reserve(t.Line.size() + l.Lines().size() + 3 * dims);
+  t.Circ.reserve(t.Circ.size() + circles + points);
+  t.Arc.reserve(t.Arc.size() + arcs);
+  t.Elli.reserve(t.Elli.size() + ellipses);
+  t.Ten.reserve(t.Ten.size() + points + 2 * dims);
+  t.Moji.reserve(t.Moji.size() + l.Texts().size() + dims);
+  t.Block.reserve(t.Block.size() + l.Inserts().size());
+}
+
 template <class Owner>
 void Exporter::ConvertTarget(int32_t bn, const Owner& o, bool model) {
   const ConstEntityList l = ListOf(o);
+  try {
+    if (bn < 0)
+      Reserve(m_.de, l);
+    else if (static_cast<size_t>(bn) < m_.deBlockDef.size())
+      Reserve(m_.deBlockDef[static_cast<size_t>(bn)].dm, l);
+  } catch (const std::bad_alloc&) {
+    // The lists grow as they go, and fail there if they must.
+  }
   // Images first, so that the pictures lie under the drawing.
   l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntMoji) return;

@@ -430,11 +430,12 @@ TEST(DxfExport, JoinedPolylines) {
 }
 
 TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
-  const fs::path dir = fs::temp_directory_path() / "jwwkit_dxf_export_images";
-  fs::remove_all(dir);
+  TempDir tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "img");
   // A 4 x 2 PNG header is all the size reader needs.
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0", 33);
+  static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0";
+  const std::string png(kPng, sizeof kPng - 1);
   WriteFile(dir / "img" / "a.png", png);
   WriteFile(dir / "outside.png", png);
   std::string empty_png = png;
@@ -461,7 +462,6 @@ TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
   EXPECT_DOUBLE_EQ(images[0].Num(11) * 4, 40);
   EXPECT_DOUBLE_EQ(images[0].Num(22) * 2, 20);
   EXPECT_TRUE(OfType(EntitiesOf(dxf), "TEXT").empty());
-  fs::remove_all(dir);
 }
 
 TEST(DxfExport, GroupScalesOfZeroOrNotFiniteCountAsOne) {
@@ -489,9 +489,8 @@ TEST(DxfExport, GroupScalesOfZeroOrNotFiniteCountAsOne) {
 TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
   TJwwData d;
   BuildEveryKind(d);
-  const fs::path dir = fs::temp_directory_path() / "jwwkit_dxf_export_modes";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempDir tmp;
+  const fs::path dir = tmp.path();
   std::vector<fs::path> files;
   for (int32_t ver : {kDxfAC1009, kDxfAC1015, kDxfAC1021})
     for (int32_t mode : {0, 1, 2})
@@ -507,7 +506,6 @@ TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
         files.push_back(f);
       }
   EXPECT_EZDXF_CLEAN(files);
-  fs::remove_all(dir);
 }
 
 // The other document kinds go through the same routine.
@@ -627,9 +625,8 @@ std::map<std::string, int> WrittenKinds(const std::vector<Ent>& all) {
 TEST(DxfExportCorpus, EveryDrawingInEveryVersion) {
   const fs::path dir = CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "no corpus beside the repository";
-  const fs::path out = fs::temp_directory_path() / "jwwkit_dxf_export_corpus";
-  fs::remove_all(out);
-  fs::create_directories(out);
+  TempDir tmp;
+  const fs::path out = tmp.path();
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const fs::path p = entry.path();
@@ -670,7 +667,6 @@ TEST(DxfExportCorpus, EveryDrawingInEveryVersion) {
   }
   ASSERT_FALSE(files.empty());
   EXPECT_EZDXF_CLEAN(files);
-  fs::remove_all(out);
 }
 
 }  // namespace
