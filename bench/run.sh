@@ -7,14 +7,16 @@
 # most 2x the durable copy, peak RSS at most 1.5x the file + 32 MiB;
 # jwwkit strip-points and convert alike; projectsub on the corpus sample.jww at
 # most 1.5x; reading and writing 10x the entities costs at most 11x the time
-# (JWW and JWS drawings, JWK texts).
+# (JWW and JWS drawings, JWK texts). Last, the list benchmarks
+# (bench/lists_bench.cpp: reading a JWK of 80,000 and 100,000 texts, building a
+# drawing of 1,000,000 lines).
 # Wall times move with the load of other processes: repeat when it changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-5}
 cd "$root"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJWWKIT_BENCH=ON -DJWWKIT_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target projectsub jwwkit make_large_drawing >/dev/null
+cmake --build build-bench -j "$(nproc)" --target projectsub jwwkit make_large_drawing lists_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -107,3 +109,10 @@ echo "linearity of jwwkit convert (read and write):"
 linear "  JWW drawing" "$work/small.jww" "$work/large.jww"
 linear "  JWS figure" "$work/small.jws" "$work/large.jws"
 linear "  JWK symbol texts" "$work/small.jwk" "$work/large.jwk"
+
+# Medians of the list benchmarks, one line each.
+build-bench/bench/lists_bench --benchmark_repetitions="$reps" --benchmark_format=csv 2>/dev/null |
+  awk -F, '$1 ~ /_median"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    printf "median of %d runs: %s %.1f ms (CPU %.1f ms)\n", reps, name, $3, $4
+  }' reps="$reps"

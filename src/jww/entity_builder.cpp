@@ -1,5 +1,6 @@
 #include "jww/entity_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -91,6 +92,21 @@ void CutTo(std::vector<T>& v, int32_t count) {
   v.shrink_to_fit();
 }
 
+// Room for `need` entries. The room doubles (reserve alone would allocate
+// exactly one more and copy the whole list on every add); when doubling is
+// more than memory allows, exactly `need` is tried.
+template <class T>
+void GrowFor(std::vector<T>& v, size_t need) {
+  if (need <= v.capacity()) return;
+  try {
+    v.reserve(std::max({need, 2 * v.capacity(), size_t{16}}));
+  } catch (const std::bad_alloc&) {
+    v.reserve(need);
+  } catch (const std::length_error&) {
+    v.reserve(need);
+  }
+}
+
 template <class T>
 void ReserveMore(std::vector<T>& v, int32_t count, size_t more) {
   v.reserve(Effective(count, v.size()) + more);
@@ -166,8 +182,8 @@ bool Append(std::vector<T>& list, int32_t& count, const T& rec, std::vector<TEnt
   constexpr size_t kMax = static_cast<size_t>(std::numeric_limits<int32_t>::max());
   if (n >= kMax || m >= kMax) return false;
   try {
-    list.reserve(n + 1);
-    no.reserve(m + 1);
+    GrowFor(list, n + 1);
+    GrowFor(no, m + 1);
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -790,13 +806,13 @@ struct Curved {
 Curved SolidCKind(double psa, double pda, int32_t tp) {
   switch (tp) {
     case 1:
-      return {101, psa, pda, 0};
+      return {kSolidCurved, psa, pda, 0};
     case 2:
-      return {101, psa, pda, 5};
+      return {kSolidCurved, psa, pda, 5};
     case 3:
-      return {101, psa, pda, -1};
+      return {kSolidCurved, psa, pda, -1};
     default:
-      return {101, 0, 360, 100};
+      return {kSolidCurved, 0, 360, 100};
   }
 }
 
@@ -810,14 +826,14 @@ bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, i
                                int32_t fl, int32_t fc, double px, double py, double pr, double ph,
                                double pka) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{111, 0, 360, 100}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
 }
 
 bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
                                int32_t fl, int32_t fc, double px, double py, double pr, double ph,
                                double pka, double psa, double pda) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{111, psa, pda, 0}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
 }
 
 bool TJwwBuilder::AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
@@ -831,7 +847,7 @@ bool TJwwBuilder::AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, i
                                int32_t fl, int32_t fc, double px, double py, double pr, double pri,
                                double ph, double pka, double psa, double pda, int32_t tp) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? 106 : 105, psa, pda, pri}));
+  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
 }
 
 bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -839,7 +855,7 @@ bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                double ph, double pka) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{111, 0, 360, 100}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
 }
 
 bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -847,7 +863,7 @@ bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                double ph, double pka, double psa, double pda) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{111, psa, pda, 0}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
 }
 
 bool TJwwBuilder::AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -864,7 +880,7 @@ bool TJwwBuilder::AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                int32_t tp) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? 106 : 105, psa, pda, pri}));
+  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
 }
 
 #undef JWW_CURVED_SOLID
