@@ -168,6 +168,20 @@ bool WriteSymbol(const char* out, uint32_t count) {
   return true;
 }
 
+// A new drawing or figure of the given size, written as version 700.
+template <typename Doc>
+int Generate(const char* out, uint32_t entities, uint32_t defs) {
+  Doc d;
+  d.DataDefaultSet();
+  d.Enthd.jwVer = 700;
+  Fill(d, entities, defs);
+  if (!d.FileOut(platform::PathToU16(out), 700)) {
+    std::fprintf(stderr, "%s: %s\n", out, d.LastError().detail.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 bool EndsWith(const std::string& s, const char* tail) {
   const std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -186,24 +200,6 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
 
   if (EndsWith(out, ".jwk")) return WriteSymbol(argv[1], entities) ? 0 : 1;
-  if (EndsWith(out, ".jws")) {
-    TJwsData f;
-    f.DataDefaultSet();
-    f.Enthd.jwVer = 700;
-    Fill(f, entities, defs);
-    if (!f.FileOut(platform::PathToU16(argv[1]), 700)) {
-      std::fprintf(stderr, "%s: %s\n", argv[1], f.LastError().detail.c_str());
-      return 1;
-    }
-    return 0;
-  }
-  TJwwData d;
-  d.DataDefaultSet();
-  d.Enthd.jwVer = 700;
-  Fill(d, entities, defs);
-  if (!d.FileOut(platform::PathToU16(argv[1]), 700)) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], d.LastError().detail.c_str());
-    return 1;
-  }
-  return 0;
+  if (EndsWith(out, ".jws")) return Generate<TJwsData>(argv[1], entities, defs);
+  return Generate<TJwwData>(argv[1], entities, defs);
 }
