@@ -28,7 +28,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # Start Wine's background services now, detached from our output: started by
 # the first test program instead, they would inherit its output pipe and keep
 # CTest's test listing waiting for an end of file that never comes.
-wineboot </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1 || true
 echo "wine prefix ready in $(($(date +%s) - start)) s"
 
 host_build=${JWWKIT_HOST_BUILD:-$root/build}
