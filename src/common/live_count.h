@@ -27,4 +27,11 @@ std::span<const T> LiveSpan(const std::vector<T>& v, int32_t count) {
   return std::span<const T>(v.data(), LiveCount(count, v.size()));
 }
 
+// Entry i of v when it counts, else null.
+template <class T>
+const T* LiveAt(const std::vector<T>& v, int32_t count, int32_t i) {
+  return i >= 0 && static_cast<size_t>(i) < LiveCount(count, v.size()) ? &v[static_cast<size_t>(i)]
+                                                                       : nullptr;
+}
+
 }  // namespace jwwkit

@@ -36,12 +36,6 @@ constexpr int32_t kHojo = 2;  // layer row of auxiliary entities
 // many large definitions cannot keep the export busy for hours.
 constexpr int64_t kTreeExtentBudget = 50'000'000;
 
-template <class T>
-const T* At(const std::vector<T>& v, int32_t count, int32_t i) {
-  if (i < 0 || i >= count || static_cast<size_t>(i) >= v.size()) return nullptr;
-  return &v[static_cast<size_t>(i)];
-}
-
 int32_t GroupOf(const TEntJwwAttr& a) {
   return a.nGLayer < 16 ? a.nGLayer : 0;
 }
@@ -267,25 +261,25 @@ void Exporter::Layers() {
   l.ForEachLive([&](const TEntJwwNo& e) {
     switch (e.EntType) {
       case kEntLine:
-        if (auto* p = At(l.line, l.lineN, e.EntNo)) linear(p->att);
+        if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) linear(p->att);
         break;
       case kEntEnko:
-        if (auto* p = At(l.enko, l.enkoN, e.EntNo)) linear(p->att);
+        if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) linear(p->att);
         break;
       case kEntTen:
-        if (auto* p = At(l.ten, l.tenN, e.EntNo)) coloured(p->att);
+        if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) coloured(p->att);
         break;
       case kEntMoji:
-        if (auto* p = At(l.moji, l.mojiN, e.EntNo)) coloured(p->att);
+        if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) coloured(p->att);
         break;
       case kEntSunpo:
-        if (auto* p = At(l.sunpo, l.sunpoN, e.EntNo)) {
+        if (auto* p = LiveAt(l.sunpo, l.sunpoN, e.EntNo)) {
           linear(p->Sen.att);
           coloured(p->Moji.att);
         }
         break;
       case kEntSolid:
-        if (auto* p = At(l.solid, l.solidN, e.EntNo)) {
+        if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) {
           if (p->att.nPenColor == 9) break;
           if (p->att.nPenColor == 10)
             count(p->att, true, WinColorToAlpha(static_cast<int32_t>(p->Color)), false);
@@ -398,7 +392,7 @@ void Exporter::Frames() {
   m_.InitZwhv(true);
   l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntLine) return;
-    const TEntJwwLine* p = At(l.line, l.lineN, e.EntNo);
+    const TEntJwwLine* p = LiveAt(l.line, l.lineN, e.EntNo);
     if (!p || !LayerOn(p->att) || p->att.nPenColor != 9 || p->att.nPenStyle != 16 ||
         p->att.nPenWidth != 200)
       return;
@@ -416,7 +410,7 @@ void Exporter::Frames() {
   const std::u16string_view mark = u"【印刷原点】";
   l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntMoji) return;
-    const TEntJwwMoji* t = At(l.moji, l.mojiN, e.EntNo);
+    const TEntJwwMoji* t = LiveAt(l.moji, l.mojiN, e.EntNo);
     if (!t || !LayerOn(t->att) || t->att.nPenColor != 9 || t->nMojiShu % 100 != 0 ||
         IsImageRef(t->str) || !t->str.starts_with(mark))
       return;
@@ -528,32 +522,32 @@ void Exporter::ConvertTarget(int32_t bn, const Owner& o, bool model) {
   // Images first, so that the pictures lie under the drawing.
   l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntMoji) return;
-    const TEntJwwMoji* t = At(l.moji, l.mojiN, e.EntNo);
+    const TEntJwwMoji* t = LiveAt(l.moji, l.mojiN, e.EntNo);
     if (t && IsImageRef(t->str) && t->str.find(u',') != UString::npos) Image(bn, model, *t);
   });
   if (set_.JoinPolylines) m_.Pw_Init();
   l.ForEachLive([&](const TEntJwwNo& e) {
     switch (e.EntType) {
       case kEntLine:
-        if (auto* p = At(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
+        if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
         break;
       case kEntEnko:
-        if (auto* p = At(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
+        if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
         break;
       case kEntTen:
-        if (auto* p = At(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
+        if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
         break;
       case kEntMoji:
-        if (auto* p = At(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
+        if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
         break;
       case kEntSunpo:
-        if (auto* p = At(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
+        if (auto* p = LiveAt(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
         break;
       case kEntSolid:
-        if (auto* p = At(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
+        if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
         break;
       case kEntBlock:
-        if (auto* p = At(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
+        if (auto* p = LiveAt(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
         break;
       default:
         break;
@@ -936,13 +930,13 @@ void Exporter::TreeExtents() {
       if (budget <= 0) return;
       switch (e.EntType) {
         case kEntLine:
-          if (auto* p = At(l.line, l.lineN, e.EntNo)) {
+          if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             widen(p->att, p->end_x, p->end_y);
           }
           break;
         case kEntEnko:
-          if (auto* p = At(l.enko, l.enkoN, e.EntNo)) {
+          if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) {
             const ArcDeg a = ArcOf(p->radKaishiKaku, p->radEnkoKaku, p->bZenEnFlg != 0,
                                    p->dHenpeiRitsu, p->radKatamukiKaku);
             for (int32_t i = 0; i <= 32; ++i) {
@@ -954,16 +948,16 @@ void Exporter::TreeExtents() {
           }
           break;
         case kEntTen:
-          if (auto* p = At(l.ten, l.tenN, e.EntNo)) widen(p->att, p->start_x, p->start_y);
+          if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) widen(p->att, p->start_x, p->start_y);
           break;
         case kEntMoji:
-          if (auto* p = At(l.moji, l.mojiN, e.EntNo)) {
+          if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             widen(p->att, p->end_x, p->end_y);
           }
           break;
         case kEntSolid:
-          if (auto* p = At(l.solid, l.solidN, e.EntNo)) {
+          if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             if (p->att.nPenStyle < 101) {
               widen(p->att, p->end_x, p->end_y);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/live_count.h"
+
 namespace jwwkit {
 
 namespace fs = std::filesystem;
@@ -211,8 +213,7 @@ bool GunzipFile(const fs::path& src, const fs::path& dst) {
 }
 
 size_t TBindImageStore::ListedCount() const {
-  if (BindImageN <= 0) return 0;
-  return std::min(static_cast<size_t>(BindImageN), BindImage.size());
+  return LiveCount(BindImageN, BindImage.size());
 }
 
 fs::path TBindImageStore::BindImagePath(UStringView name) const {

@@ -29,12 +29,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The entity at index i of a list's array, or null.
-template <class T>
-const T* At(const std::vector<T>& v, int32_t i) {
-  return i >= 0 && static_cast<size_t>(i) < v.size() ? &v[static_cast<size_t>(i)] : nullptr;
-}
-
 int32_t LayerOf(const TEntJwwAttr& a) {
   return a.nGLayer * 16 + a.nLayer;
 }
@@ -80,11 +74,12 @@ class EntityWalker {
       : p_(p), d_(d), images_(images), o_(o), st_(st) {
     // The children of a node were appended together, in the order of the
     // definition's inserts.
-    const size_t n = d.EntBlockTree.size();
+    const auto tree = LiveSpan(d.EntBlockTree, d.EntBlockTreeN);
+    const size_t n = tree.size();
     first_child_.assign(n, -1);
     child_count_.assign(n, 0);
     for (size_t j = 0; j < n; ++j) {
-      const int32_t parent = d.EntBlockTree[j].parent;
+      const int32_t parent = tree[j].parent;
       if (parent < 0 || static_cast<size_t>(parent) >= n) continue;
       if (first_child_[static_cast<size_t>(parent)] < 0)
         first_child_[static_cast<size_t>(parent)] = static_cast<int32_t>(j);
@@ -97,7 +92,7 @@ class EntityWalker {
     const ConstEntityList a = ListOf(d_);
     a.ForEachLive([&](const TEntJwwNo& e) {
       if (e.EntType == kEntBlock) {
-        const TEntJwwBlock* b = At(a.block, e.EntNo);
+        const TEntJwwBlock* b = LiveAt(a.block, a.blockN, e.EntNo);
         if (b && p_.Visible(LayerOf(b->att))) {
           in_insert_ = true;
           DrawInsert(e.EntNo);
@@ -113,8 +108,10 @@ class EntityWalker {
   // One node of the tree and everything below it, in the order of each
   // definition's list; a stack instead of recursion, as nesting can be deep.
   void DrawInsert(int32_t root) {
-    const auto& tree = d_.EntBlockTree;
-    if (root < 0 || static_cast<size_t>(root) >= tree.size() || tree[root].level != 0) return;
+    const auto tree = LiveSpan(d_.EntBlockTree, d_.EntBlockTreeN);
+    if (root < 0 || static_cast<size_t>(root) >= tree.size() ||
+        tree[static_cast<size_t>(root)].level != 0)
+      return;
     struct Frame {
       int32_t node;
       size_t pos;
@@ -123,9 +120,7 @@ class EntityWalker {
     std::vector<Frame> stack;
     auto push = [&](int32_t k) {
       const TEntJwwBlockTree& t = tree[static_cast<size_t>(k)];
-      if (t.defno < 0 || t.defno >= d_.EntBlockDefN ||
-          static_cast<size_t>(t.defno) >= d_.EntBlockDef.size())
-        return;
+      if (!LiveAt(d_.EntBlockDef, d_.EntBlockDefN, t.defno)) return;
       const Affine place{t.r1, t.r3, t.r2, t.r4, t.x, t.y};
       stack.push_back({k, 0, unit_.After(place)});
     };
@@ -147,7 +142,7 @@ class EntityWalker {
       }
       if (e.EntType == kEntBlock) {
         ++inserted_;
-        const TEntJwwBlock* b = At(a.block, e.EntNo);
+        const TEntJwwBlock* b = LiveAt(a.block, a.blockN, e.EntNo);
         const int32_t k = f.node;
         if (b && e.EntNo < child_count_[static_cast<size_t>(k)])
           push(first_child_[static_cast<size_t>(k)] + e.EntNo);
@@ -166,9 +161,10 @@ class EntityWalker {
 
   int64_t Weight(const ConstEntityList& a, const TEntJwwNo& e) const {
     if (e.EntType == kEntMoji)
-      if (const TEntJwwMoji* t = At(a.moji, e.EntNo)) return Painter::TextWeight(t->str.size());
+      if (const TEntJwwMoji* t = LiveAt(a.moji, a.mojiN, e.EntNo))
+        return Painter::TextWeight(t->str.size());
     if (e.EntType == kEntSunpo)
-      if (const TEntJwwSunpo* s = At(a.sunpo, e.EntNo))
+      if (const TEntJwwSunpo* s = LiveAt(a.sunpo, a.sunpoN, e.EntNo))
         return 4 + Painter::TextWeight(s->Moji.str.size());
     return 1;
   }
@@ -176,24 +172,24 @@ class EntityWalker {
   void DrawEntity(const ConstEntityList& a, const TEntJwwNo& e, const Affine& m) {
     switch (e.EntType) {
       case kEntLine:
-        if (const TEntJwwLine* l = At(a.line, e.EntNo)) DrawLine(*l, m);
+        if (const TEntJwwLine* l = LiveAt(a.line, a.lineN, e.EntNo)) DrawLine(*l, m);
         break;
       case kEntEnko:
-        if (const TEntJwwEnko* c = At(a.enko, e.EntNo)) DrawArc(*c, m);
+        if (const TEntJwwEnko* c = LiveAt(a.enko, a.enkoN, e.EntNo)) DrawArc(*c, m);
         break;
       case kEntTen:
-        if (const TEntJwwTen* t = At(a.ten, e.EntNo))
+        if (const TEntJwwTen* t = LiveAt(a.ten, a.tenN, e.EntNo))
           if (Shown(t->att)) DrawPoint(*t, m);
         break;
       case kEntMoji:
-        if (const TEntJwwMoji* t = At(a.moji, e.EntNo))
+        if (const TEntJwwMoji* t = LiveAt(a.moji, a.mojiN, e.EntNo))
           if (Shown(t->att)) DrawText(*t, m);
         break;
       case kEntSunpo:
-        if (const TEntJwwSunpo* s = At(a.sunpo, e.EntNo)) DrawDimension(*s, m);
+        if (const TEntJwwSunpo* s = LiveAt(a.sunpo, a.sunpoN, e.EntNo)) DrawDimension(*s, m);
         break;
       case kEntSolid:
-        if (const TEntJwwSolid* s = At(a.solid, e.EntNo)) DrawSolid(*s, m);
+        if (const TEntJwwSolid* s = LiveAt(a.solid, a.solidN, e.EntNo)) DrawSolid(*s, m);
         break;
       default:
         break;
@@ -264,10 +260,9 @@ class EntityWalker {
     SvgImage& img = image_cache_[name];
     if (!images_ || images_->BindImageFolder.empty()) return nullptr;
     bool listed = false;
-    const int32_t n =
-        std::min<int32_t>(images_->BindImageN, static_cast<int32_t>(images_->BindImage.size()));
-    for (int32_t i = 0; i < n && !listed; ++i)
-      listed = images_->BindImagePlainName(i) == name;
+    const size_t n = LiveCount(images_->BindImageN, images_->BindImage.size());
+    for (size_t i = 0; i < n && !listed; ++i)
+      listed = images_->BindImagePlainName(static_cast<int32_t>(i)) == name;
     if (!listed) return nullptr;
     const auto path = images_->BindImagePath(name);
     if (path.empty() || !platform::IsFile(path)) return nullptr;
