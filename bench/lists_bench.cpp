@@ -47,7 +47,12 @@ void JwwBuildLines(benchmark::State& state) {
     d.DataDefaultSet();
     d.AddEntPre();
     for (int i = 0; i < n; ++i)
-      d.AddEntLine(0, 0, 0, 1, 1, 1, 0, i, 0, i, 1);
+      d.AddEntLine({.co = 1,
+                    .tp = 1,
+                    .wd = 1,
+                    .px1 = static_cast<double>(i),
+                    .px2 = static_cast<double>(i),
+                    .py2 = 1});
     if (!d.AddEntPost() || d.EntLineN != n) state.SkipWithError("build failed");
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -25,26 +25,37 @@ bool BuildSample(TJwwData& d) {
   d.DataDefaultSet();
   d.Enthd.nZumen = 3;  // A3
   if (!d.AddEntPre()) return false;
-  bool ok = d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"MARK");
+  bool ok = d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"MARK"});
   const int32_t mark = d.EntBlockDefN - 1;
-  ok = ok && d.AddBlkLine(mark, 0, 0, 0, 2, 1, 0, 0, -5, 0, 5, 0) &&
-       d.AddBlkLine(mark, 0, 0, 0, 2, 1, 0, 0, 0, -5, 0, 5) &&
-       d.AddBlkTen(mark, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1) &&
-       d.AddBlkTen(mark, 0, 0, 0, 2, 0, 0, kTemporary, 5, 5, 0, 1);
+  ok = ok && d.AddBlkLine(mark, {.co = 2, .tp = 1, .px1 = -5, .px2 = 5}) &&
+       d.AddBlkLine(mark, {.co = 2, .tp = 1, .py1 = -5, .py2 = 5}) &&
+       d.AddBlkTen(mark, {.co = 2, .pb = 1}) &&
+       d.AddBlkTen(mark, {.co = 2, .fl = kTemporary, .px = 5, .py = 5, .pb = 1});
   // The drawing: a frame, a circle, a text, points, and the mark twice.
   const double frame[4][2] = {{-100, -60}, {100, -60}, {100, 60}, {-100, 60}};
   for (int i = 0; i < 4 && ok; ++i)
-    ok = d.AddEntLine(0, 0, 0, 1, 1, 0, 0, frame[i][0], frame[i][1], frame[(i + 1) % 4][0],
-                      frame[(i + 1) % 4][1]);
-  ok =
-      ok && d.AddEntArc(0, 0, 0, 2, 1, 0, 8, 0, 0, 30, 1, 0, 360, 0) &&
-      d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 1, -90, 45, 3, 3, 0.5, 0, u"MS Gothic", u"jwwkit sample") &&
-      d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1) &&
-      d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 80, 40, 0, 1) &&
-      d.AddEntTen(0, 0, 0, 1, 0, 0, kTemporary, -80, -40, 0, 1) &&
-      d.AddEntTen(0, 0, 0, 1, 0, 0, kTemporary, 80, -40, 0, 1) &&
-      d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, mark, -50, 0, 1, 1, 0) &&
-      d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, mark, 50, 0, 2, 2, 45);
+    ok = d.AddEntLine({.co = 1,
+                       .tp = 1,
+                       .px1 = frame[i][0],
+                       .py1 = frame[i][1],
+                       .px2 = frame[(i + 1) % 4][0],
+                       .py2 = frame[(i + 1) % 4][1]});
+  ok = ok && d.AddEntArc({.co = 2, .tp = 1, .fl = 8, .pr = 30, .ph = 1, .pda = 360}) &&
+       d.AddEntMoji(MojiAtArgs{.co = 1,
+                               .tp = 1,
+                               .ms = 1,
+                               .px = -90,
+                               .py = 45,
+                               .pw = 3,
+                               .ph = 3,
+                               .pd = 0.5,
+                               .pf = u"MS Gothic",
+                               .ps = u"jwwkit sample"}) &&
+       d.AddEntTen({.co = 1, .pb = 1}) && d.AddEntTen({.co = 1, .px = 80, .py = 40, .pb = 1}) &&
+       d.AddEntTen({.co = 1, .fl = kTemporary, .px = -80, .py = -40, .pb = 1}) &&
+       d.AddEntTen({.co = 1, .fl = kTemporary, .px = 80, .py = -40, .pb = 1}) &&
+       d.AddEntBlock({.co = 1, .tp = 1, .bn = mark, .px = -50, .pbx = 1, .pby = 1}) &&
+       d.AddEntBlock({.co = 1, .tp = 1, .bn = mark, .px = 50, .pbx = 2, .pby = 2, .pa = 45});
   return ok && d.AddEntPost();
 }
 

@@ -136,27 +136,6 @@ struct TJwwBuilder::Target {
   EntityList List() const { return def ? ListOf(*def) : ListOf(*doc); }
 };
 
-struct TJwwBuilder::SunpoArgs {
-  int32_t cn, lg, ly, co, tp, wd, fl;
-  double px1, py1, px2, py2;
-  int32_t co2, tp2, wd2, fl2, ms;
-  double px3, py3, px4, py4, pw, ph, pd, pa;
-  const UString* pf;
-  const UString* ps;
-  int32_t ex3 = 0, co3 = 0, tp3 = 0, wd3 = 0, fl3 = 0;
-  double px5 = 0, py5 = 0, px6 = 0, py6 = 0;
-  int32_t ex4 = 0, co4 = 0, tp4 = 0, wd4 = 0, fl4 = 0;
-  double px7 = 0, py7 = 0, px8 = 0, py8 = 0;
-  int32_t ex5 = 0, co5 = 0, tp5 = 0, wd5 = 0, fl5 = 0;
-  double pb5 = 0;
-  int32_t ex6 = 0, co6 = 0, tp6 = 0, wd6 = 0, fl6 = 0;
-  double pb6 = 0;
-  int32_t ex7 = 0, co7 = 0, tp7 = 0, wd7 = 0, fl7 = 0;
-  double px9 = 0, py9 = 0, pb7 = 0;
-  int32_t ex8 = 0, co8 = 0, tp8 = 0, wd8 = 0, fl8 = 0;
-  double px10 = 0, py10 = 0, pb8 = 0;
-};
-
 TJwwBuilder::Target TJwwBuilder::DrawingTarget() {
   return Target{this, nullptr, &OrderCount(), -1};
 }
@@ -284,100 +263,84 @@ bool TJwwBuilder::AddEntPost() {
 
 // ---- lines, arcs, points ----
 
-bool TJwwBuilder::AddEntLine(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                             int32_t fl, double px1, double py1, double px2, double py2) {
-  TEntJwwLine e;
-  e.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kLineFlags));
-  e.start_x = px1;
-  e.start_y = py1;
-  e.end_x = px2;
-  e.end_y = py2;
-  return AppendLine(DrawingTarget(), e);
-}
-
-bool TJwwBuilder::AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                             int32_t tp, int32_t wd, int32_t fl, double px1, double py1, double px2,
-                             double py2) {
-  Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  TEntJwwLine e;
-  e.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kLineFlags));
-  e.start_x = px1;
-  e.start_y = py1;
-  e.end_x = px2;
-  e.end_y = py2;
-  return AppendLine(t, e);
-}
-
 namespace {
 
-TEntJwwEnko MakeEnko(const DefaultPens& pens, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                     int32_t tp, int32_t wd, int32_t fl, double px, double py, double pr, double ph,
-                     double psa, double pda, double pka) {
+TEntJwwLine MakeLine(const DefaultPens& pens, const LineArgs& a) {
+  TEntJwwLine e;
+  e.att =
+      Attr(pens, a.cn, a.lg, a.ly, a.co, LineType(a.tp, pens), a.wd, MapFlags(a.fl, kLineFlags));
+  e.start_x = a.px1;
+  e.start_y = a.py1;
+  e.end_x = a.px2;
+  e.end_y = a.py2;
+  return e;
+}
+
+TEntJwwEnko MakeEnko(const DefaultPens& pens, const ArcArgs& a) {
   TEntJwwEnko e;
-  e.att = Attr(pens, cn, lg, ly, co, LineType(tp, pens), wd, MapFlags(fl, kArcFlags));
-  e.start_x = px;
-  e.start_y = py;
-  e.dHankei = pr;
-  e.dHenpeiRitsu = ph;
+  e.att = Attr(pens, a.cn, a.lg, a.ly, a.co, LineType(a.tp, pens), a.wd, MapFlags(a.fl, kArcFlags));
+  e.start_x = a.px;
+  e.start_y = a.py;
+  e.dHankei = a.pr;
+  e.dHenpeiRitsu = a.ph;
   e.bZenEnFlg = 0;
-  if (fl & 8) {
+  double psa = a.psa, pda = a.pda;
+  if (a.fl & 8) {
     psa = 0;
     pda = 360;
     e.bZenEnFlg = 1;
   }
   e.radKaishiKaku = Rad(psa);
   e.radEnkoKaku = Rad(pda);
-  e.radKatamukiKaku = Rad(pka);
+  e.radKatamukiKaku = Rad(a.pka);
   return e;
 }
 
-TEntJwwTen MakeTen(const DefaultPens& pens, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                   int32_t tp, int32_t wd, int32_t fl, double px, double py, double pa, double pb) {
+TEntJwwTen MakeTen(const DefaultPens& pens, const TenArgs& a) {
   TEntJwwTen e;
   e.bKariten = 0;
-  if (fl & 8) {
+  int32_t tp = a.tp;
+  if (a.fl & 8) {
     tp = 0;
     e.bKariten = 1;
   }
   if (tp < -7 || tp > 11) tp = 0;
-  e.att = Attr(pens, cn, lg, ly, co, tp != 0 ? 100 : 1, wd, MapFlags(fl, kArcFlags));
+  e.att = Attr(pens, a.cn, a.lg, a.ly, a.co, tp != 0 ? 100 : 1, a.wd, MapFlags(a.fl, kArcFlags));
   e.nCode = static_cast<uint32_t>(tp);
-  e.start_x = px;
-  e.start_y = py;
-  e.radKaitenKaku = Rad(pa);
-  e.dBairitsu = pb < kTiny ? 1.0 : pb;
+  e.start_x = a.px;
+  e.start_y = a.py;
+  e.radKaitenKaku = Rad(a.pa);
+  e.dBairitsu = a.pb < kTiny ? 1.0 : a.pb;
   return e;
 }
 
 }  // namespace
 
-bool TJwwBuilder::AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                            int32_t fl, double px, double py, double pr, double ph, double psa,
-                            double pda, double pka) {
-  return AppendEnko(DrawingTarget(),
-                    MakeEnko(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
+bool TJwwBuilder::AddEntLine(const LineArgs& a) {
+  return AppendLine(DrawingTarget(), MakeLine(DefPens, a));
 }
 
-bool TJwwBuilder::AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                            int32_t wd, int32_t fl, double px, double py, double pr, double ph,
-                            double psa, double pda, double pka) {
+bool TJwwBuilder::AddBlkLine(int32_t bdn, const LineArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return AppendEnko(t,
-                    MakeEnko(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
+  return DefTarget(bdn, t) && AppendLine(t, MakeLine(DefPens, a));
 }
 
-bool TJwwBuilder::AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                            int32_t fl, double px, double py, double pa, double pb) {
-  return AppendTen(DrawingTarget(), MakeTen(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+bool TJwwBuilder::AddEntArc(const ArcArgs& a) {
+  return AppendEnko(DrawingTarget(), MakeEnko(DefPens, a));
 }
 
-bool TJwwBuilder::AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                            int32_t wd, int32_t fl, double px, double py, double pa, double pb) {
+bool TJwwBuilder::AddBlkArc(int32_t bdn, const ArcArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return AppendTen(t, MakeTen(DefPens, cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+  return DefTarget(bdn, t) && AppendEnko(t, MakeEnko(DefPens, a));
+}
+
+bool TJwwBuilder::AddEntTen(const TenArgs& a) {
+  return AppendTen(DrawingTarget(), MakeTen(DefPens, a));
+}
+
+bool TJwwBuilder::AddBlkTen(int32_t bdn, const TenArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && AppendTen(t, MakeTen(DefPens, a));
 }
 
 // ---- texts ----
@@ -419,25 +382,24 @@ void MojiEndPoints(int32_t code, double px, double py, double l, double h, doubl
   }
 }
 
-bool TJwwBuilder::BuildMoji(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                            int32_t wd, int32_t fl, int32_t ms, double px1, double py1, double px2,
-                            double py2, double pw, double ph, double pd, double pa,
-                            const UString& pf, const UString& ps) {
-  if (tp < 1 || tp > 9) tp = 1;
+bool TJwwBuilder::BuildMoji(Target t, const MojiArgs& a) {
+  const int32_t tp = a.tp < 1 || a.tp > 9 ? 1 : a.tp;
+  int32_t ms = a.ms, co = a.co;
+  double pw = a.pw, ph = a.ph, pd = a.pd;
   ResolveMojiType(ms, pw, ph, pd, co, true);
   TEntJwwMoji e;
-  e.att = Attr(DefPens, cn, lg, ly, co, tp, wd, MapFlags(fl, kMojiFlags));
-  e.start_x = px1;
-  e.start_y = py1;
-  e.end_x = px2;
-  e.end_y = py2;
+  e.att = Attr(DefPens, a.cn, a.lg, a.ly, co, tp, a.wd, MapFlags(a.fl, kMojiFlags));
+  e.start_x = a.px1;
+  e.start_y = a.py1;
+  e.end_x = a.px2;
+  e.end_y = a.py2;
   e.nMojiShu = static_cast<uint32_t>(ms);
   e.dSizeX = pw;
   e.dSizeY = ph;
   e.dKankaku = pd;
-  e.degKakudo = pa;
-  e.strFontName = pf;
-  e.str = ps;
+  e.degKakudo = a.pa;
+  e.strFontName = a.pf;
+  e.str = a.ps;
   return AppendMoji(t, e);
 }
 
@@ -457,49 +419,45 @@ void MojiBox(const UString& ps, bool vertical, double pw, double ph, double pd, 
 
 }  // namespace
 
-bool TJwwBuilder::BuildMojiAt(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                              int32_t wd, int32_t fl, int32_t ms, double px, double py, double pw,
-                              double ph, double pd, double pa, const UString& pf,
-                              const UString& ps) {
-  if (tp < 1 || tp > 9) tp = 1;
-  ResolveMojiType(ms, pw, ph, pd, co, false);
-  double l = 0, h = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  MojiBox(ps, (fl & 4) != 0, pw, ph, pd, l, h);
-  MojiEndPoints(tp, px, py, l, h, pa, x1, y1, x2, y2);
-  return BuildMoji(t, cn, lg, ly, co, tp, wd, fl, ms, x1, y1, x2, y2, pw, ph, pd, pa, pf, ps);
+bool TJwwBuilder::BuildMojiAt(Target t, const MojiAtArgs& a) {
+  const int32_t tp = a.tp < 1 || a.tp > 9 ? 1 : a.tp;
+  MojiArgs m{.cn = a.cn,
+             .lg = a.lg,
+             .ly = a.ly,
+             .co = a.co,
+             .tp = tp,
+             .wd = a.wd,
+             .fl = a.fl,
+             .ms = a.ms,
+             .pw = a.pw,
+             .ph = a.ph,
+             .pd = a.pd,
+             .pa = a.pa,
+             .pf = a.pf,
+             .ps = a.ps};
+  ResolveMojiType(m.ms, m.pw, m.ph, m.pd, m.co, false);
+  double l = 0, h = 0;
+  MojiBox(a.ps, (a.fl & 4) != 0, m.pw, m.ph, m.pd, l, h);
+  MojiEndPoints(tp, a.px, a.py, l, h, a.pa, m.px1, m.py1, m.px2, m.py2);
+  return BuildMoji(t, m);
 }
 
-bool TJwwBuilder::AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                             int32_t fl, int32_t ms, double px1, double py1, double px2, double py2,
-                             double pw, double ph, double pd, double pa, const UString& pf,
-                             const UString& ps) {
-  return BuildMoji(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, ms, px1, py1, px2, py2, pw, ph, pd,
-                   pa, pf, ps);
+bool TJwwBuilder::AddEntMoji(const MojiArgs& a) {
+  return BuildMoji(DrawingTarget(), a);
 }
 
-bool TJwwBuilder::AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                             int32_t fl, int32_t ms, double px, double py, double pw, double ph,
-                             double pd, double pa, const UString& pf, const UString& ps) {
-  return BuildMojiAt(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, ms, px, py, pw, ph, pd, pa, pf,
-                     ps);
+bool TJwwBuilder::AddEntMoji(const MojiAtArgs& a) {
+  return BuildMojiAt(DrawingTarget(), a);
 }
 
-bool TJwwBuilder::AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                             int32_t tp, int32_t wd, int32_t fl, int32_t ms, double px1, double py1,
-                             double px2, double py2, double pw, double ph, double pd, double pa,
-                             const UString& pf, const UString& ps) {
+bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return BuildMoji(t, cn, lg, ly, co, tp, wd, fl, ms, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps);
+  return DefTarget(bdn, t) && BuildMoji(t, a);
 }
 
-bool TJwwBuilder::AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                             int32_t tp, int32_t wd, int32_t fl, int32_t ms, double px, double py,
-                             double pw, double ph, double pd, double pa, const UString& pf,
-                             const UString& ps) {
+bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiAtArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return BuildMojiAt(t, cn, lg, ly, co, tp, wd, fl, ms, px, py, pw, ph, pd, pa, pf, ps);
+  return DefTarget(bdn, t) && BuildMojiAt(t, a);
 }
 
 // ---- dimensions ----
@@ -512,7 +470,8 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
 
   TEntJwwSunpo e;
   e.att = Attr(DefPens, a.cn, a.lg, a.ly, a.co, LineType(a.tp, DefPens), a.wd, 0x2000);
-  const bool sxf = a.ex3 != 0 || a.ex4 != 0 || a.ex5 != 0 || a.ex6 != 0 || a.ex7 != 0 || a.ex8 != 0;
+  const bool sxf = a.Ho1.ex != 0 || a.Ho2.ex != 0 || a.Te1.ex != 0 || a.Te2.ex != 0 ||
+                   a.Kt1.ex != 0 || a.Kt2.ex != 0;
   e.bSxfMode = sxf ? 1 : 0;
 
   e.Sen.att = e.att;
@@ -533,25 +492,24 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
   e.Moji.dSizeY = ph;
   e.Moji.dKankaku = pd;
   e.Moji.degKakudo = a.pa;
-  e.Moji.strFontName = *a.pf;
-  e.Moji.str = *a.ps;
+  e.Moji.strFontName = a.pf;
+  e.Moji.str = a.ps;
 
-  auto ho = [&](TEntJwwLine& l, int32_t ex, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                double x1, double y1, double x2, double y2) {
+  auto ho = [&](TEntJwwLine& l, const SunpoExtLine& p) {
     l = TEntJwwLine{};
     l.att = e.att;
-    if (ex == 0) return;
-    l.att.nPenColor = static_cast<uint16_t>(Colour(co, DefPens));
-    l.att.nPenStyle = static_cast<uint8_t>(LineType(tp, DefPens));
-    l.att.nPenWidth = static_cast<uint16_t>(wd);
-    l.att.sFlg = MapFlags(fl, kSunpoLineFlags, 0x2000);
-    l.start_x = x1;
-    l.start_y = y1;
-    l.end_x = x2;
-    l.end_y = y2;
+    if (p.ex == 0) return;
+    l.att.nPenColor = static_cast<uint16_t>(Colour(p.co, DefPens));
+    l.att.nPenStyle = static_cast<uint8_t>(LineType(p.tp, DefPens));
+    l.att.nPenWidth = static_cast<uint16_t>(p.wd);
+    l.att.sFlg = MapFlags(p.fl, kSunpoLineFlags, 0x2000);
+    l.start_x = p.px1;
+    l.start_y = p.py1;
+    l.end_x = p.px2;
+    l.end_y = p.py2;
   };
-  ho(e.Ho1, a.ex3, a.co3, a.tp3, a.wd3, a.fl3, a.px5, a.py5, a.px6, a.py6);
-  ho(e.Ho2, a.ex4, a.co4, a.tp4, a.wd4, a.fl4, a.px7, a.py7, a.px8, a.py8);
+  ho(e.Ho1, a.Ho1);
+  ho(e.Ho2, a.Ho2);
 
   // Returns whether the point is used; the caller places it.
   auto ten = [&](TEntJwwTen& p, int32_t ex, int32_t co, int32_t tp, int32_t wd, int32_t fl,
@@ -569,347 +527,334 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
     p.dBairitsu = pb < kTiny ? 1.0 : pb;
     return true;
   };
+  auto end_point = [&](TEntJwwTen& p, const SunpoEndPoint& s) {
+    return ten(p, s.ex, s.co, s.tp, s.wd, s.fl, s.pb, 11);
+  };
+  auto ref_point = [&](TEntJwwTen& p, const SunpoRefPoint& s) {
+    if (!ten(p, s.ex, s.co, s.tp, s.wd, s.fl, s.pb, 0)) return;
+    p.start_x = s.px;
+    p.start_y = s.py;
+    p.bKariten = 1;
+  };
   const double dx = a.px2 - a.px1, dy = a.py2 - a.py1;
-  if (ten(e.Te1, a.ex5, a.co5, a.tp5, a.wd5, a.fl5, a.pb5, 11)) {
+  if (end_point(e.Te1, a.Te1)) {
     e.Te1.start_x = a.px1;
     e.Te1.start_y = a.py1;
-    e.Te1.bKariten = (a.fl5 & 8) ? 1 : 0;
-    e.Te1.radKaitenKaku = a.ex5 == 1 ? VecAngle(-dx, -dy) : VecAngle(dx, dy);
+    e.Te1.bKariten = (a.Te1.fl & 8) ? 1 : 0;
+    e.Te1.radKaitenKaku = a.Te1.ex == 1 ? VecAngle(-dx, -dy) : VecAngle(dx, dy);
   }
-  if (ten(e.Te2, a.ex6, a.co6, a.tp6, a.wd6, a.fl6, a.pb6, 11)) {
+  if (end_point(e.Te2, a.Te2)) {
     e.Te2.start_x = a.px2;
     e.Te2.start_y = a.py2;
-    e.Te2.bKariten = (a.fl6 & 8) ? 1 : 0;
-    e.Te2.radKaitenKaku = a.ex6 == 1 ? VecAngle(dx, dy) : VecAngle(-dx, -dy);
+    e.Te2.bKariten = (a.Te2.fl & 8) ? 1 : 0;
+    e.Te2.radKaitenKaku = a.Te2.ex == 1 ? VecAngle(dx, dy) : VecAngle(-dx, -dy);
   }
-  if (ten(e.Kt1, a.ex7, a.co7, a.tp7, a.wd7, a.fl7, a.pb7, 0)) {
-    e.Kt1.start_x = a.px9;
-    e.Kt1.start_y = a.py9;
-    e.Kt1.bKariten = 1;
-  }
-  if (ten(e.Kt2, a.ex8, a.co8, a.tp8, a.wd8, a.fl8, a.pb8, 0)) {
-    e.Kt2.start_x = a.px10;
-    e.Kt2.start_y = a.py10;
-    e.Kt2.bKariten = 1;
-  }
+  ref_point(e.Kt1, a.Kt1);
+  ref_point(e.Kt2, a.Kt2);
   return AppendSunpo(t, e);
 }
 
-bool TJwwBuilder::BuildSunpoAt(Target t, SunpoArgs a, double px, double py) {
-  int32_t tp2 = a.tp2 < 1 || a.tp2 > 9 ? 1 : a.tp2;
+bool TJwwBuilder::BuildSunpoAt(Target t, const SunpoAtArgs& a) {
+  const int32_t tp2 = a.tp2 < 1 || a.tp2 > 9 ? 1 : a.tp2;
   int32_t ms = a.ms, co2 = a.co2;
   double pw = a.pw, ph = a.ph, pd = a.pd;
   ResolveMojiType(ms, pw, ph, pd, co2, false);
-  double l = 0, h = 0;
-  MojiBox(*a.ps, (a.fl2 & 4) != 0, pw, ph, pd, l, h);
-  MojiEndPoints(tp2, px, py, l, h, a.pa, a.px3, a.py3, a.px4, a.py4);
-  return BuildSunpo(t, a);
+  double l = 0, h = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  MojiBox(a.ps, (a.fl2 & 4) != 0, pw, ph, pd, l, h);
+  MojiEndPoints(tp2, a.px, a.py, l, h, a.pa, x3, y3, x4, y4);
+  return BuildSunpo(t, {.cn = a.cn,
+                        .lg = a.lg,
+                        .ly = a.ly,
+                        .co = a.co,
+                        .tp = a.tp,
+                        .wd = a.wd,
+                        .fl = a.fl,
+                        .px1 = a.px1,
+                        .py1 = a.py1,
+                        .px2 = a.px2,
+                        .py2 = a.py2,
+                        .co2 = a.co2,
+                        .tp2 = a.tp2,
+                        .wd2 = a.wd2,
+                        .fl2 = a.fl2,
+                        .ms = a.ms,
+                        .px3 = x3,
+                        .py3 = y3,
+                        .px4 = x4,
+                        .py4 = y4,
+                        .pw = a.pw,
+                        .ph = a.ph,
+                        .pd = a.pd,
+                        .pa = a.pa,
+                        .pf = a.pf,
+                        .ps = a.ps,
+                        .Ho1 = a.Ho1,
+                        .Ho2 = a.Ho2,
+                        .Te1 = a.Te1,
+                        .Te2 = a.Te2,
+                        .Kt1 = a.Kt1,
+                        .Kt2 = a.Kt2});
 }
 
-bool TJwwBuilder::BuildSunpoD(Target t, SunpoArgs a, double px, double py, double d1, double d2) {
+bool TJwwBuilder::BuildSunpoFromRef(Target t, const SunpoFromRefArgs& a) {
   // Along the direction from the reference point to the dimension line's end;
   // a reference point on that end gives the x direction.
-  auto ext = [&](double rx, double ry, double ex, double ey, double& x1, double& y1, double& x2,
-                 double& y2) {
+  auto ext = [&](const SunpoExtPen& pen, double rx, double ry, double ex, double ey) {
     const double dist = PointDist(rx, ry, ex, ey);
     const double ang = VecAngle(ex - rx, ey - ry);
     const double ux = std::cos(ang), uy = std::sin(ang);
-    x1 = rx + d1 * ux;
-    y1 = ry + d1 * uy;
-    x2 = rx + (dist + d2) * ux;
-    y2 = ry + (dist + d2) * uy;
+    return SunpoExtLine{.ex = pen.ex,
+                        .co = pen.co,
+                        .tp = pen.tp,
+                        .wd = pen.wd,
+                        .fl = pen.fl,
+                        .px1 = rx + a.d1 * ux,
+                        .py1 = ry + a.d1 * uy,
+                        .px2 = rx + (dist + a.d2) * ux,
+                        .py2 = ry + (dist + a.d2) * uy};
   };
-  ext(a.px9, a.py9, a.px1, a.py1, a.px5, a.py5, a.px6, a.py6);
-  ext(a.px10, a.py10, a.px2, a.py2, a.px7, a.py7, a.px8, a.py8);
-  return BuildSunpoAt(t, a, px, py);
+  return BuildSunpoAt(t, {.cn = a.cn,
+                          .lg = a.lg,
+                          .ly = a.ly,
+                          .co = a.co,
+                          .tp = a.tp,
+                          .wd = a.wd,
+                          .fl = a.fl,
+                          .px1 = a.px1,
+                          .py1 = a.py1,
+                          .px2 = a.px2,
+                          .py2 = a.py2,
+                          .co2 = a.co2,
+                          .tp2 = a.tp2,
+                          .wd2 = a.wd2,
+                          .fl2 = a.fl2,
+                          .ms = a.ms,
+                          .px = a.px,
+                          .py = a.py,
+                          .pw = a.pw,
+                          .ph = a.ph,
+                          .pd = a.pd,
+                          .pa = a.pa,
+                          .pf = a.pf,
+                          .ps = a.ps,
+                          .Ho1 = ext(a.Ho1, a.Kt1.px, a.Kt1.py, a.px1, a.py1),
+                          .Ho2 = ext(a.Ho2, a.Kt2.px, a.Kt2.py, a.px2, a.py2),
+                          .Te1 = a.Te1,
+                          .Te2 = a.Te2,
+                          .Kt1 = a.Kt1,
+                          .Kt2 = a.Kt2});
 }
 
-#define JWW_SUNPO_BASE                                                                       \
-  a.cn = cn, a.lg = lg, a.ly = ly, a.co = co, a.tp = tp, a.wd = wd, a.fl = fl, a.px1 = px1,  \
-  a.py1 = py1, a.px2 = px2, a.py2 = py2, a.co2 = co2, a.tp2 = tp2, a.wd2 = wd2, a.fl2 = fl2, \
-  a.ms = ms, a.pw = pw, a.ph = ph, a.pd = pd, a.pa = pa, a.pf = &pf, a.ps = &ps
-#define JWW_SUNPO_POINTS                                                                     \
-  a.ex5 = ex5, a.co5 = co5, a.tp5 = tp5, a.wd5 = wd5, a.fl5 = fl5, a.pb5 = pb5, a.ex6 = ex6, \
-  a.co6 = co6, a.tp6 = tp6, a.wd6 = wd6, a.fl6 = fl6, a.pb6 = pb6, a.ex7 = ex7, a.co7 = co7, \
-  a.tp7 = tp7, a.wd7 = wd7, a.fl7 = fl7, a.px9 = px9, a.py9 = py9, a.pb7 = pb7, a.ex8 = ex8, \
-  a.co8 = co8, a.tp8 = tp8, a.wd8 = wd8, a.fl8 = fl8, a.px10 = px10, a.py10 = py10, a.pb8 = pb8
-#define JWW_SUNPO_EXT_LINES                                                                  \
-  a.ex3 = ex3, a.co3 = co3, a.tp3 = tp3, a.wd3 = wd3, a.fl3 = fl3, a.px5 = px5, a.py5 = py5, \
-  a.px6 = px6, a.py6 = py6, a.ex4 = ex4, a.co4 = co4, a.tp4 = tp4, a.wd4 = wd4, a.fl4 = fl4, \
-  a.px7 = px7, a.py7 = py7, a.px8 = px8, a.py8 = py8
-#define JWW_SUNPO_EXT_FLAGS                                                                  \
-  a.ex3 = ex3, a.co3 = co3, a.tp3 = tp3, a.wd3 = wd3, a.fl3 = fl3, a.ex4 = ex4, a.co4 = co4, \
-  a.tp4 = tp4, a.wd4 = wd4, a.fl4 = fl4
-
-#define JWW_SUNPO_PARAMS_1                                                                        \
-  int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl, double px1, \
-      double py1, double px2, double py2, int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2,     \
-      int32_t ms
-#define JWW_SUNPO_PARAMS_TEXT \
-  double pw, double ph, double pd, double pa, const UString &pf, const UString &ps
-#define JWW_SUNPO_PARAMS_POINTS                                                                 \
-  int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5, double pb5, int32_t ex6,     \
-      int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6, double pb6, int32_t ex7, int32_t co7, \
-      int32_t tp7, int32_t wd7, int32_t fl7, double px9, double py9, double pb7, int32_t ex8,   \
-      int32_t co8, int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8
-#define JWW_SUNPO_PARAMS_LINES                                                                 \
-  int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double px5, double py5,     \
-      double px6, double py6, int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, \
-      double px7, double py7, double px8, double py8
-
-// Each form in both targets: the drawing (Ent) and a definition (Blk).
-#define JWW_SUNPO_FORMS(NAME, BDN_PARAM, TARGET)                                                   \
-  bool TJwwBuilder::NAME(BDN_PARAM JWW_SUNPO_PARAMS_1, double px3, double py3, double px4,         \
-                         double py4, JWW_SUNPO_PARAMS_TEXT) {                                      \
-    TARGET;                                                                                        \
-    SunpoArgs a{};                                                                                 \
-    JWW_SUNPO_BASE;                                                                                \
-    a.px3 = px3, a.py3 = py3, a.px4 = px4, a.py4 = py4;                                            \
-    return BuildSunpo(t, a);                                                                       \
-  }                                                                                                \
-  bool TJwwBuilder::NAME(BDN_PARAM JWW_SUNPO_PARAMS_1, double px, double py,                       \
-                         JWW_SUNPO_PARAMS_TEXT) {                                                  \
-    TARGET;                                                                                        \
-    SunpoArgs a{};                                                                                 \
-    JWW_SUNPO_BASE;                                                                                \
-    return BuildSunpoAt(t, a, px, py);                                                             \
-  }                                                                                                \
-  bool TJwwBuilder::NAME(BDN_PARAM JWW_SUNPO_PARAMS_1, double px3, double py3, double px4,         \
-                         double py4, JWW_SUNPO_PARAMS_TEXT, JWW_SUNPO_PARAMS_LINES,                \
-                         JWW_SUNPO_PARAMS_POINTS) {                                                \
-    TARGET;                                                                                        \
-    SunpoArgs a{};                                                                                 \
-    JWW_SUNPO_BASE;                                                                                \
-    a.px3 = px3, a.py3 = py3, a.px4 = px4, a.py4 = py4;                                            \
-    JWW_SUNPO_EXT_LINES;                                                                           \
-    JWW_SUNPO_POINTS;                                                                              \
-    return BuildSunpo(t, a);                                                                       \
-  }                                                                                                \
-  bool TJwwBuilder::NAME(BDN_PARAM JWW_SUNPO_PARAMS_1, double px, double py,                       \
-                         JWW_SUNPO_PARAMS_TEXT, JWW_SUNPO_PARAMS_LINES, JWW_SUNPO_PARAMS_POINTS) { \
-    TARGET;                                                                                        \
-    SunpoArgs a{};                                                                                 \
-    JWW_SUNPO_BASE;                                                                                \
-    JWW_SUNPO_EXT_LINES;                                                                           \
-    JWW_SUNPO_POINTS;                                                                              \
-    return BuildSunpoAt(t, a, px, py);                                                             \
-  }                                                                                                \
-  bool TJwwBuilder::NAME(                                                                          \
-      BDN_PARAM JWW_SUNPO_PARAMS_1, double px, double py, JWW_SUNPO_PARAMS_TEXT, int32_t ex3,      \
-      int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double d1, int32_t ex4, int32_t co4,     \
-      int32_t tp4, int32_t wd4, int32_t fl4, double d2, JWW_SUNPO_PARAMS_POINTS) {                 \
-    TARGET;                                                                                        \
-    SunpoArgs a{};                                                                                 \
-    JWW_SUNPO_BASE;                                                                                \
-    JWW_SUNPO_EXT_FLAGS;                                                                           \
-    JWW_SUNPO_POINTS;                                                                              \
-    return BuildSunpoD(t, a, px, py, d1, d2);                                                      \
-  }
-
-#define JWW_NO_PARAM
-#define JWW_BDN_PARAM int32_t bdn,
-JWW_SUNPO_FORMS(AddEntSunpo, JWW_NO_PARAM, Target t = DrawingTarget())
-JWW_SUNPO_FORMS(AddBlkSunpo, JWW_BDN_PARAM, Target t{}; if (!DefTarget(bdn, t)) return false)
-
-#undef JWW_SUNPO_FORMS
-#undef JWW_NO_PARAM
-#undef JWW_BDN_PARAM
-#undef JWW_SUNPO_BASE
-#undef JWW_SUNPO_POINTS
-#undef JWW_SUNPO_EXT_LINES
-#undef JWW_SUNPO_EXT_FLAGS
-#undef JWW_SUNPO_PARAMS_1
-#undef JWW_SUNPO_PARAMS_TEXT
-#undef JWW_SUNPO_PARAMS_POINTS
-#undef JWW_SUNPO_PARAMS_LINES
+bool TJwwBuilder::AddEntSunpo(const SunpoArgs& a) {
+  return BuildSunpo(DrawingTarget(), a);
+}
+bool TJwwBuilder::AddEntSunpo(const SunpoAtArgs& a) {
+  return BuildSunpoAt(DrawingTarget(), a);
+}
+bool TJwwBuilder::AddEntSunpo(const SunpoFromRefArgs& a) {
+  return BuildSunpoFromRef(DrawingTarget(), a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSunpo(t, a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoAtArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSunpoAt(t, a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoFromRefArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSunpoFromRef(t, a);
+}
 
 // ---- solids ----
 
-bool TJwwBuilder::BuildSolid(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                             int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
-                             double py2, double px3, double py3, double px4, double py4) {
-  if (fc < 0 || fc > 0xFFFFFF) fc = 0;
+bool TJwwBuilder::BuildSolid(Target t, const SolidArgs& a) {
+  const int32_t fc = a.fc < 0 || a.fc > 0xFFFFFF ? 0 : a.fc;
   // Curved solids (101..255) keep their style; a style the record cannot hold
   // is treated as an invalid line type.
-  const int32_t style = tp <= 100 || tp > 255 ? LineType(tp, DefPens) : tp;
+  const int32_t style = a.tp <= 100 || a.tp > 255 ? LineType(a.tp, DefPens) : a.tp;
   TEntJwwSolid e;
-  e.att = Attr(DefPens, cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
+  e.att = Attr(DefPens, a.cn, a.lg, a.ly, a.co, style, a.wd, MapFlags(a.fl, kSolidFlags));
   e.Color = e.att.nPenColor == 10 ? static_cast<uint32_t>(fc) : 0;
-  e.start_x = px1;
-  e.start_y = py1;
-  e.end_x = px2;
-  e.end_y = py2;
-  e.DPoint2_x = px3;
-  e.DPoint2_y = py3;
-  e.DPoint3_x = px4;
-  e.DPoint3_y = py4;
+  e.start_x = a.px1;
+  e.start_y = a.py1;
+  e.end_x = a.px2;
+  e.end_y = a.py2;
+  e.DPoint2_x = a.px3;
+  e.DPoint2_y = a.py3;
+  e.DPoint3_x = a.px4;
+  e.DPoint3_y = a.py4;
   return AppendSolid(t, e);
 }
 
-bool TJwwBuilder::AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                              int32_t wd, int32_t fl, int32_t fc, double px1, double py1,
-                              double px2, double py2, double px3, double py3, double px4,
-                              double py4) {
-  return BuildSolid(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px3, py3,
-                    px4, py4);
-}
-
-bool TJwwBuilder::AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                              int32_t wd, int32_t fl, int32_t fc, double px1, double py1,
-                              double px2, double py2) {
-  return BuildSolid(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px2, py2,
-                    px2, py2);
-}
-
-bool TJwwBuilder::AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                              int32_t wd, int32_t fl, int32_t fc, double px1, double py1,
-                              double px2, double py2, double px3, double py3) {
-  return BuildSolid(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px3, py3,
-                    px1, py1);
-}
-
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                              int32_t tp, int32_t wd, int32_t fl, int32_t fc, double px1,
-                              double py1, double px2, double py2, double px3, double py3,
-                              double px4, double py4) {
-  Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return BuildSolid(t, cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px3, py3, px4, py4);
-}
-
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                              int32_t tp, int32_t wd, int32_t fl, int32_t fc, double px1,
-                              double py1, double px2, double py2) {
-  Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return BuildSolid(t, cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px2, py2, px2, py2);
-}
-
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                              int32_t tp, int32_t wd, int32_t fl, int32_t fc, double px1,
-                              double py1, double px2, double py2, double px3, double py3) {
-  Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return BuildSolid(t, cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2, px3, py3, px1, py1);
-}
-
-// Curved solids: centre, radius, flattening, tilt, start, sweep and a kind
-// value in the corner fields.
 namespace {
 
+SolidArgs FourCorners(const Solid2Args& a) {
+  return {.cn = a.cn,
+          .lg = a.lg,
+          .ly = a.ly,
+          .co = a.co,
+          .tp = a.tp,
+          .wd = a.wd,
+          .fl = a.fl,
+          .fc = a.fc,
+          .px1 = a.px1,
+          .py1 = a.py1,
+          .px2 = a.px2,
+          .py2 = a.py2,
+          .px3 = a.px2,
+          .py3 = a.py2,
+          .px4 = a.px2,
+          .py4 = a.py2};
+}
+
+SolidArgs FourCorners(const Solid3Args& a) {
+  return {.cn = a.cn,
+          .lg = a.lg,
+          .ly = a.ly,
+          .co = a.co,
+          .tp = a.tp,
+          .wd = a.wd,
+          .fl = a.fl,
+          .fc = a.fc,
+          .px1 = a.px1,
+          .py1 = a.py1,
+          .px2 = a.px2,
+          .py2 = a.py2,
+          .px3 = a.px3,
+          .py3 = a.py3,
+          .px4 = a.px1,
+          .py4 = a.py1};
+}
+
+// Curved solids keep centre, radius, flattening, tilt, start, sweep and a kind
+// value in the corner fields.
 struct Curved {
   int32_t style;
   double psa, pda;  // degrees
   double kind;
 };
 
-Curved SolidCKind(double psa, double pda, int32_t tp) {
-  switch (tp) {
+template <class A>
+SolidArgs CurvedSolid(const A& a, const Curved& c) {
+  return {.cn = a.cn,
+          .lg = a.lg,
+          .ly = a.ly,
+          .co = a.co,
+          .tp = c.style,
+          .wd = a.wd,
+          .fl = a.fl,
+          .fc = a.fc,
+          .px1 = a.px,
+          .py1 = a.py,
+          .px2 = a.pr,
+          .py2 = a.ph,
+          .px3 = Rad(a.pka),
+          .py3 = Rad(c.psa),
+          .px4 = Rad(c.pda),
+          .py4 = c.kind};
+}
+
+SolidArgs CurvedSolid(const SolidAArgs& a) {
+  return CurvedSolid(a, {kSolidEllipse, 0, 360, 100});
+}
+
+SolidArgs CurvedSolid(const SolidASectorArgs& a) {
+  return CurvedSolid(a, {kSolidEllipse, a.psa, a.pda, 0});
+}
+
+SolidArgs CurvedSolid(const SolidCArgs& a) {
+  switch (a.tp) {
     case 1:
-      return {kSolidCurved, psa, pda, 0};
+      return CurvedSolid(a, {kSolidCurved, a.psa, a.pda, 0});
     case 2:
-      return {kSolidCurved, psa, pda, 5};
+      return CurvedSolid(a, {kSolidCurved, a.psa, a.pda, 5});
     case 3:
-      return {kSolidCurved, psa, pda, -1};
+      return CurvedSolid(a, {kSolidCurved, a.psa, a.pda, -1});
     default:
-      return {kSolidCurved, 0, 360, 100};
+      return CurvedSolid(a, {kSolidCurved, 0, 360, 100});
   }
+}
+
+SolidArgs CurvedSolid(const SolidDArgs& a) {
+  return CurvedSolid(a, {a.tp == 2 ? kSolidRingOther : kSolidRing, a.psa, a.pda, a.pri});
 }
 
 }  // namespace
 
-#define JWW_CURVED_SOLID(c)                                                                    \
-  BuildSolid(t, cn, lg, ly, co, (c).style, wd, fl, fc, px, py, pr, ph, Rad(pka), Rad((c).psa), \
-             Rad((c).pda), (c).kind)
-
-bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                               int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                               double pka) {
-  const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
+bool TJwwBuilder::AddEntSolid(const SolidArgs& a) {
+  return BuildSolid(DrawingTarget(), a);
 }
-
-bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                               int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                               double pka, double psa, double pda) {
-  const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
+bool TJwwBuilder::AddEntSolid(const Solid2Args& a) {
+  return BuildSolid(DrawingTarget(), FourCorners(a));
 }
-
-bool TJwwBuilder::AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                               int32_t fl, int32_t fc, double px, double py, double pr, double ph,
-                               double pka, double psa, double pda, int32_t tp) {
-  const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID(SolidCKind(psa, pda, tp));
+bool TJwwBuilder::AddEntSolid(const Solid3Args& a) {
+  return BuildSolid(DrawingTarget(), FourCorners(a));
 }
-
-bool TJwwBuilder::AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                               int32_t fl, int32_t fc, double px, double py, double pr, double pri,
-                               double ph, double pka, double psa, double pda, int32_t tp) {
-  const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
-}
-
-bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                               int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
-                               double ph, double pka) {
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const SolidArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
+  return DefTarget(bdn, t) && BuildSolid(t, a);
 }
-
-bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                               int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
-                               double ph, double pka, double psa, double pda) {
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid2Args& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
+  return DefTarget(bdn, t) && BuildSolid(t, FourCorners(a));
 }
-
-bool TJwwBuilder::AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                               int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
-                               double ph, double pka, double psa, double pda, int32_t tp) {
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid3Args& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID(SolidCKind(psa, pda, tp));
+  return DefTarget(bdn, t) && BuildSolid(t, FourCorners(a));
 }
 
-bool TJwwBuilder::AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                               int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
-                               double pri, double ph, double pka, double psa, double pda,
-                               int32_t tp) {
+bool TJwwBuilder::AddEntSolidA(const SolidAArgs& a) {
+  return BuildSolid(DrawingTarget(), CurvedSolid(a));
+}
+bool TJwwBuilder::AddEntSolidA(const SolidASectorArgs& a) {
+  return BuildSolid(DrawingTarget(), CurvedSolid(a));
+}
+bool TJwwBuilder::AddEntSolidC(const SolidCArgs& a) {
+  return BuildSolid(DrawingTarget(), CurvedSolid(a));
+}
+bool TJwwBuilder::AddEntSolidD(const SolidDArgs& a) {
+  return BuildSolid(DrawingTarget(), CurvedSolid(a));
+}
+bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidAArgs& a) {
   Target t{};
-  if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
+  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
 }
-
-#undef JWW_CURVED_SOLID
+bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidASectorArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
+}
+bool TJwwBuilder::AddBlkSolidC(int32_t bdn, const SolidCArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
+}
+bool TJwwBuilder::AddBlkSolidD(int32_t bdn, const SolidDArgs& a) {
+  Target t{};
+  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
+}
 
 // ---- block inserts and definitions ----
 
-bool TJwwBuilder::BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                             int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
-                             double pby, double pa) {
-  if (bn < 0 || static_cast<size_t>(bn) >= Definitions(*this).size()) return false;
-  int32_t style = LineType(tp, DefPens);
-  if (fl & 16) style |= 0x40;
+bool TJwwBuilder::BuildBlock(Target t, const BlockArgs& a) {
+  if (a.bn < 0 || static_cast<size_t>(a.bn) >= Definitions(*this).size()) return false;
+  int32_t style = LineType(a.tp, DefPens);
+  if (a.fl & 16) style |= 0x40;
   TEntJwwBlock e;
-  e.att = Attr(DefPens, cn, lg, ly, co, style, wd, MapFlags(fl, kSolidFlags));
-  e.DPKijunTen_x = px;
-  e.DPKijunTen_y = py;
-  e.dBairitsuX = std::fabs(pbx) < kTiny ? 1.0 : pbx;
-  e.dBairitsuY = std::fabs(pby) < kTiny ? 1.0 : pby;
-  e.radKaitenKaku = Rad(pa);
+  e.att = Attr(DefPens, a.cn, a.lg, a.ly, a.co, style, a.wd, MapFlags(a.fl, kSolidFlags));
+  e.DPKijunTen_x = a.px;
+  e.DPKijunTen_y = a.py;
+  e.dBairitsuX = std::fabs(a.pbx) < kTiny ? 1.0 : a.pbx;
+  e.dBairitsuY = std::fabs(a.pby) < kTiny ? 1.0 : a.pby;
+  e.radKaitenKaku = Rad(a.pa);
   // Inserts name their definition by number; in a drawing read from a file the
   // numbers need not follow the indices.
-  e.nNumber = EntBlockDef[static_cast<size_t>(bn)].nNumber;
+  e.nNumber = EntBlockDef[static_cast<size_t>(a.bn)].nNumber;
   return AppendBlock(t, e);
 }
 
-bool TJwwBuilder::AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                              int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
-                              double pby, double pa) {
-  return BuildBlock(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa);
+bool TJwwBuilder::AddEntBlock(const BlockArgs& a) {
+  return BuildBlock(DrawingTarget(), a);
 }
 
 bool TJwwBuilder::DefReaches(uint32_t number, int32_t to) const {
@@ -936,23 +881,20 @@ bool TJwwBuilder::DefReaches(uint32_t number, int32_t to) const {
   return false;
 }
 
-bool TJwwBuilder::AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
-                              int32_t tp, int32_t wd, int32_t fl, int32_t bn, double px, double py,
-                              double pbx, double pby, double pa) {
+bool TJwwBuilder::AddBlkBlock(int32_t bdn, const BlockArgs& a) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
   const std::span<const TEntJwwBlockDef> defs = Definitions(*this);
-  if (bn < 0 || static_cast<size_t>(bn) >= defs.size()) return false;
+  if (a.bn < 0 || static_cast<size_t>(a.bn) >= defs.size()) return false;
   // If the definition the insert reaches leads back to bdn, the definition
   // would contain itself.
-  if (DefReaches(defs[static_cast<size_t>(bn)].nNumber, bdn)) return false;
-  return BuildBlock(t, cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa);
+  if (DefReaches(defs[static_cast<size_t>(a.bn)].nNumber, bdn)) return false;
+  return BuildBlock(t, a);
 }
 
-bool TJwwBuilder::AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                            int32_t fl, int32_t bf, const UString& ps) {
-  if (bf < 1 || bf > 4) bf = 4;
-  UString name = ps;
+bool TJwwBuilder::AddBlkDef(const BlkDefArgs& a) {
+  const int32_t bf = a.bf < 1 || a.bf > 4 ? 4 : a.bf;
+  UString name = a.ps;
   if (SfigSuffixPos(name) == UString::npos) name += u"@@SfigorgFlag@@" + Decimal(bf);
   name = GetBlkName(name);
 
@@ -970,7 +912,8 @@ bool TJwwBuilder::AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int3
   if (ndef >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
 
   TEntJwwBlockDef b;
-  b.att = Attr(DefPens, cn, lg, ly, co, LineType(tp, DefPens), wd, MapFlags(fl, kSolidFlags));
+  b.att = Attr(DefPens, a.cn, a.lg, a.ly, a.co, LineType(a.tp, DefPens), a.wd,
+               MapFlags(a.fl, kSolidFlags));
   b.nNumber = number;
   b.bRefferd = 0;
   b.dtime = 0;

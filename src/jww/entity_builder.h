@@ -26,9 +26,161 @@
 
 namespace jwwkit {
 
-// The dimension text when given by its two end points.
-struct SunpoTextBox {
-  double px3, py3, px4, py4;
+// The arguments of the adding methods, one struct per form, so that a call
+// names every value: doc.AddEntLine({.co = 2, .tp = 1, .px2 = 100}). What a call
+// leaves out is 0 or empty. Where a method has several forms, the call names
+// the struct: doc.AddEntSolid(Solid3Args{...}). Every struct begins with the
+// attributes:
+//   cn group, lg/ly layer group and layer, co colour, tp line type (or the
+//   kind's own code), wd width, fl flags.
+
+struct LineArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+};
+
+// Centre, radius pr, flattening ph, start psa, sweep pda, tilt pka.
+struct ArcArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px = 0, py = 0, pr = 0, ph = 0, psa = 0, pda = 0, pka = 0;
+};
+
+// tp is the marker code, pa its angle, pb its scale.
+struct TenArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px = 0, py = 0, pa = 0, pb = 0;
+};
+
+// A text by its two end points.
+struct MojiArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, ms = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0, pw = 0, ph = 0, pd = 0, pa = 0;
+  UString pf{}, ps{};
+};
+
+// A text placed at (px, py) by its reference position tp.
+struct MojiAtArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, ms = 0;
+  double px = 0, py = 0, pw = 0, ph = 0, pd = 0, pa = 0;
+  UString pf{}, ps{};
+};
+
+// A dimension is a dimension line (co, tp, wd, fl, p1-p2) and its text (co2,
+// tp2, wd2, fl2, ms, the text's place, sizes pw/ph/pd, angle pa, font pf, text
+// ps). An SXF dimension adds extension lines (Ho1, Ho2), end points at p1 and
+// p2 (Te1, Te2) and reference points (Kt1, Kt2). A part whose ex is 0 stays
+// empty; when every ex is 0 the dimension is not an SXF one.
+struct SunpoExtLine {
+  int32_t ex = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+};
+// An extension line whose ends the builder computes.
+struct SunpoExtPen {
+  int32_t ex = 0, co = 0, tp = 0, wd = 0, fl = 0;
+};
+// tp is the marker code, pb its scale; ex 1 and 2 point the marker opposite ways.
+struct SunpoEndPoint {
+  int32_t ex = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double pb = 0;
+};
+struct SunpoRefPoint {
+  int32_t ex = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px = 0, py = 0, pb = 0;
+};
+
+// The text by its two end points.
+struct SunpoArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  int32_t co2 = 0, tp2 = 0, wd2 = 0, fl2 = 0, ms = 0;
+  double px3 = 0, py3 = 0, px4 = 0, py4 = 0, pw = 0, ph = 0, pd = 0, pa = 0;
+  UString pf{}, ps{};
+  SunpoExtLine Ho1{}, Ho2{};
+  SunpoEndPoint Te1{}, Te2{};
+  SunpoRefPoint Kt1{}, Kt2{};
+};
+
+// The text placed at (px, py) by its reference position tp2.
+struct SunpoAtArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  int32_t co2 = 0, tp2 = 0, wd2 = 0, fl2 = 0, ms = 0;
+  double px = 0, py = 0, pw = 0, ph = 0, pd = 0, pa = 0;
+  UString pf{}, ps{};
+  SunpoExtLine Ho1{}, Ho2{};
+  SunpoEndPoint Te1{}, Te2{};
+  SunpoRefPoint Kt1{}, Kt2{};
+};
+
+// The text at (px, py) as in SunpoAtArgs; the extension lines run from the
+// reference points toward the dimension line's ends, each starting d1 from its
+// reference point and ending d2 past its end.
+struct SunpoFromRefArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  int32_t co2 = 0, tp2 = 0, wd2 = 0, fl2 = 0, ms = 0;
+  double px = 0, py = 0, pw = 0, ph = 0, pd = 0, pa = 0;
+  UString pf{}, ps{};
+  SunpoExtPen Ho1{};
+  double d1 = 0;
+  SunpoExtPen Ho2{};
+  double d2 = 0;
+  SunpoEndPoint Te1{}, Te2{};
+  SunpoRefPoint Kt1{}, Kt2{};
+};
+
+// Solids of four, two (p1, p2, p2, p2) and three (p1, p2, p3, p1) corners. fc
+// is the solid's own colour (0xBBGGRR), used with colour number 10.
+struct SolidArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, fc = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0, px3 = 0, py3 = 0, px4 = 0, py4 = 0;
+};
+struct Solid2Args {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, fc = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+};
+struct Solid3Args {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, fc = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0, px3 = 0, py3 = 0;
+};
+
+// Curved solids: centre (px, py), radius pr, flattening ph, tilt pka, start
+// psa and sweep pda, in degrees; fc as for solids.
+// A whole filled ellipse.
+struct SolidAArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, wd = 0, fl = 0, fc = 0;
+  double px = 0, py = 0, pr = 0, ph = 0, pka = 0;
+};
+// A filled sector psa..pda of an ellipse.
+struct SolidASectorArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, wd = 0, fl = 0, fc = 0;
+  double px = 0, py = 0, pr = 0, ph = 0, pka = 0, psa = 0, pda = 0;
+};
+// An arc segment (tp 1), sector (tp 2), the area between the arc and its end
+// tangents (tp 3) or, for other tp, the whole ellipse.
+struct SolidCArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, wd = 0, fl = 0, fc = 0;
+  double px = 0, py = 0, pr = 0, ph = 0, pka = 0, psa = 0, pda = 0;
+  int32_t tp = 0;
+};
+// A ring with inner radius pri (tp 2 selects the second ring style).
+struct SolidDArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, wd = 0, fl = 0, fc = 0;
+  double px = 0, py = 0, pr = 0, pri = 0, ph = 0, pka = 0, psa = 0, pda = 0;
+  int32_t tp = 0;
+};
+
+// An insert of definition bn (an index) at (px, py), scaled by pbx/pby and
+// turned by pa degrees.
+struct BlockArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, bn = 0;
+  double px = 0, py = 0, pbx = 0, pby = 0, pa = 0;
+};
+
+// A block definition named ps, of kind bf.
+struct BlkDefArgs {
+  int32_t cn = 0, lg = 0, ly = 0, co = 0, tp = 0, wd = 0, fl = 0, bf = 0;
+  UString ps{};
 };
 
 class TJwwBuilder : public TJwwEntities {
@@ -47,212 +199,62 @@ class TJwwBuilder : public TJwwEntities {
   void AddBlkDefPost(int32_t bdn);
 
   // Lines.
-  bool AddEntLine(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, double px1, double py1, double px2, double py2);
-  bool AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                  int32_t wd, int32_t fl, double px1, double py1, double px2, double py2);
+  bool AddEntLine(const LineArgs& a);
+  bool AddBlkLine(int32_t bdn, const LineArgs& a);
 
-  // Arcs: centre, radius pr, flattening ph, start psa, sweep pda, tilt pka.
-  // fl bit 8 makes a full circle.
-  bool AddEntArc(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                 double px, double py, double pr, double ph, double psa, double pda, double pka);
-  bool AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                 int32_t wd, int32_t fl, double px, double py, double pr, double ph, double psa,
-                 double pda, double pka);
+  // Arcs. fl bit 8 makes a full circle.
+  bool AddEntArc(const ArcArgs& a);
+  bool AddBlkArc(int32_t bdn, const ArcArgs& a);
 
-  // Points: tp is the marker code (-7..11, else 0), pa its angle, pb its scale.
-  // fl bit 8 makes a temporary point.
-  bool AddEntTen(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                 double px, double py, double pa, double pb);
-  bool AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                 int32_t wd, int32_t fl, double px, double py, double pa, double pb);
+  // Points: tp is the marker code (-7..11, else 0). fl bit 8 makes a temporary
+  // point.
+  bool AddEntTen(const TenArgs& a);
+  bool AddBlkTen(int32_t bdn, const TenArgs& a);
 
   // Texts: tp is the reference position (1..9: bottom-left ... top-right), ms the
   // text kind (ms mod 10000 in 1..10 takes size, spacing and colour from that
   // text type), pw/ph/pd character width, height and spacing, pa the angle in
   // degrees, pf the font, ps the text. The point form places the text at
   // (px, py) by its reference position; fl bit 4 marks vertical text.
-  bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, int32_t ms, double px1, double py1, double px2, double py2, double pw,
-                  double ph, double pd, double pa, const UString& pf, const UString& ps);
-  bool AddEntMoji(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, int32_t ms, double px, double py, double pw, double ph, double pd,
-                  double pa, const UString& pf, const UString& ps);
-  bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                  int32_t wd, int32_t fl, int32_t ms, double px1, double py1, double px2,
-                  double py2, double pw, double ph, double pd, double pa, const UString& pf,
-                  const UString& ps);
-  bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                  int32_t wd, int32_t fl, int32_t ms, double px, double py, double pw, double ph,
-                  double pd, double pa, const UString& pf, const UString& ps);
+  bool AddEntMoji(const MojiArgs& a);
+  bool AddEntMoji(const MojiAtArgs& a);
+  bool AddBlkMoji(int32_t bdn, const MojiArgs& a);
+  bool AddBlkMoji(int32_t bdn, const MojiAtArgs& a);
 
-  // Dimensions. The dimension line (co, tp, wd, fl, p1-p2) and its text (co2,
-  // tp2, wd2, fl2, ms, then the text's end points or its reference point, sizes,
-  // angle, font and text) in every form; the SXF forms add the two extension
-  // lines (ex, co, tp, wd, fl, two end points each), the two end points (ex, co,
-  // tp, wd, fl, scale) and the two reference points (ex, co, tp, wd, fl, point,
-  // scale). An ex of 0 leaves that part empty; when all are 0 the dimension is
-  // not an SXF one. The fifth form computes the extension lines from the
-  // reference points: each starts d1 from its reference point and ends d2 past
-  // its end of the dimension line.
-  bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
-                   int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3, double py3,
-                   double px4, double py4, double pw, double ph, double pd, double pa,
-                   const UString& pf, const UString& ps);
-  bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
-                   int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px, double py,
-                   double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps);
-  bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
-                   int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3, double py3,
-                   double px4, double py4, double pw, double ph, double pd, double pa,
-                   const UString& pf, const UString& ps, int32_t ex3, int32_t co3, int32_t tp3,
-                   int32_t wd3, int32_t fl3, double px5, double py5, double px6, double py6,
-                   int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7,
-                   double py7, double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5,
-                   int32_t wd5, int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6,
-                   int32_t wd6, int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7,
-                   int32_t wd7, int32_t fl7, double px9, double py9, double pb7, int32_t ex8,
-                   int32_t co8, int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10,
-                   double pb8);
-  bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
-                   int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px, double py,
-                   double pw, double ph, double pd, double pa, const UString& pf, const UString& ps,
-                   int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double px5,
-                   double py5, double px6, double py6, int32_t ex4, int32_t co4, int32_t tp4,
-                   int32_t wd4, int32_t fl4, double px7, double py7, double px8, double py8,
-                   int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5, double pb5,
-                   int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6, double pb6,
-                   int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7, double px9,
-                   double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8, int32_t wd8,
-                   int32_t fl8, double px10, double py10, double pb8);
-  bool AddEntSunpo(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, double px1, double py1, double px2, double py2, int32_t co2,
-                   int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px, double py,
-                   double pw, double ph, double pd, double pa, const UString& pf, const UString& ps,
-                   int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3, int32_t fl3, double d1,
-                   int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double d2,
-                   int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5, double pb5,
-                   int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6, double pb6,
-                   int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7, double px9,
-                   double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8, int32_t wd8,
-                   int32_t fl8, double px10, double py10, double pb8);
+  // Dimensions, in the three forms of their arguments.
+  bool AddEntSunpo(const SunpoArgs& a);
+  bool AddEntSunpo(const SunpoAtArgs& a);
+  bool AddEntSunpo(const SunpoFromRefArgs& a);
+  bool AddBlkSunpo(int32_t bdn, const SunpoArgs& a);
+  bool AddBlkSunpo(int32_t bdn, const SunpoAtArgs& a);
+  bool AddBlkSunpo(int32_t bdn, const SunpoFromRefArgs& a);
 
-  // The same five forms appending to definition bdn.
-  bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
-                   int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
-                   double py3, double px4, double py4, double pw, double ph, double pd, double pa,
-                   const UString& pf, const UString& ps);
-  bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
-                   int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
-                   double py, double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps);
-  bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
-                   int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
-                   double py3, double px4, double py4, double pw, double ph, double pd, double pa,
-                   const UString& pf, const UString& ps, int32_t ex3, int32_t co3, int32_t tp3,
-                   int32_t wd3, int32_t fl3, double px5, double py5, double px6, double py6,
-                   int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7,
-                   double py7, double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5,
-                   int32_t wd5, int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6,
-                   int32_t wd6, int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7,
-                   int32_t wd7, int32_t fl7, double px9, double py9, double pb7, int32_t ex8,
-                   int32_t co8, int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10,
-                   double pb8);
-  bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
-                   int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
-                   double py, double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
-                   int32_t fl3, double px5, double py5, double px6, double py6, int32_t ex4,
-                   int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7, double py7,
-                   double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
-                   int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
-                   int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
-                   int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
-                   int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
-  bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
-                   int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
-                   double py, double pw, double ph, double pd, double pa, const UString& pf,
-                   const UString& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
-                   int32_t fl3, double d1, int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4,
-                   int32_t fl4, double d2, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
-                   int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
-                   int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
-                   int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
-                   int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+  // Solids and curved solids.
+  bool AddEntSolid(const SolidArgs& a);
+  bool AddEntSolid(const Solid2Args& a);
+  bool AddEntSolid(const Solid3Args& a);
+  bool AddBlkSolid(int32_t bdn, const SolidArgs& a);
+  bool AddBlkSolid(int32_t bdn, const Solid2Args& a);
+  bool AddBlkSolid(int32_t bdn, const Solid3Args& a);
+  bool AddEntSolidA(const SolidAArgs& a);
+  bool AddEntSolidA(const SolidASectorArgs& a);
+  bool AddEntSolidC(const SolidCArgs& a);
+  bool AddEntSolidD(const SolidDArgs& a);
+  bool AddBlkSolidA(int32_t bdn, const SolidAArgs& a);
+  bool AddBlkSolidA(int32_t bdn, const SolidASectorArgs& a);
+  bool AddBlkSolidC(int32_t bdn, const SolidCArgs& a);
+  bool AddBlkSolidD(int32_t bdn, const SolidDArgs& a);
 
-  // Solids of four, two (p1, p2, p2, p2) and three (p1, p2, p3, p1) corners.
-  // fc is the solid's own colour (0xBBGGRR), used with colour number 10.
-  bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t fc, double px1, double py1, double px2, double py2,
-                   double px3, double py3, double px4, double py4);
-  bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t fc, double px1, double py1, double px2, double py2);
-  bool AddEntSolid(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t fc, double px1, double py1, double px2, double py2,
-                   double px3, double py3);
-  bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
-                   double py2, double px3, double py3, double px4, double py4);
-  bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
-                   double py2);
-  bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
-                   double py2, double px3, double py3);
-
-  // Curved solids: centre (px, py), radius pr, flattening ph, tilt pka, start
-  // psa and sweep pda. SolidA fills an ellipse (whole, or the sector psa..pda),
-  // SolidC an arc segment (tp 1), sector (tp 2), the area between the arc and
-  // its end tangents (tp 3) or, for other tp, the whole ellipse; SolidD a ring
-  // with inner radius pri (tp 2 selects the second ring style).
-  bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double ph, double pka);
-  bool AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double ph, double pka, double psa,
-                    double pda);
-  bool AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double ph, double pka, double psa,
-                    double pda, int32_t tp);
-  bool AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd, int32_t fl,
-                    int32_t fc, double px, double py, double pr, double pri, double ph, double pka,
-                    double psa, double pda, int32_t tp);
-  bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka);
-  bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka,
-                    double psa, double pda);
-  bool AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double ph, double pka,
-                    double psa, double pda, int32_t tp);
-  bool AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
-                    int32_t fl, int32_t fc, double px, double py, double pr, double pri, double ph,
-                    double pka, double psa, double pda, int32_t tp);
-
-  // Block inserts of definition bn (an index) at (px, py), scaled by pbx/pby
-  // and turned by pa degrees. fl bit 16 sets bit 0x40 of the pen style.
-  bool AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t bn, double px, double py, double pbx, double pby, double pa);
+  // Block inserts. fl bit 16 sets bit 0x40 of the pen style.
+  bool AddEntBlock(const BlockArgs& a);
   // Also false when definition bdn would come to contain itself, directly or
   // through the definitions it inserts.
-  bool AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
-                   int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx, double pby,
-                   double pa);
+  bool AddBlkBlock(int32_t bdn, const BlockArgs& a);
 
   // A new, empty block definition named ps (made unique; "@@SfigorgFlag@@" and
   // bf, 1..4 else 4, appended unless the name carries an "@@Sfig" part). Its
   // index is EntBlockDefN - 1 afterwards.
-  bool AddBlkDef(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd, int32_t fl,
-                 int32_t bf, const UString& ps);
+  bool AddBlkDef(const BlkDefArgs& a);
 
  protected:
   // The document's order count (n1 of its header) and definition count (n2).
@@ -277,21 +279,17 @@ class TJwwBuilder : public TJwwEntities {
   bool AppendSolid(Target t, const TEntJwwSolid& e);
   bool AppendBlock(Target t, const TEntJwwBlock& e);
 
-  struct SunpoArgs;
+  bool BuildMoji(Target t, const MojiArgs& a);
+  bool BuildMojiAt(Target t, const MojiAtArgs& a);
   bool BuildSunpo(Target t, const SunpoArgs& a);
-  bool BuildSunpoAt(Target t, SunpoArgs a, double px, double py);
-  bool BuildSunpoD(Target t, SunpoArgs a, double px, double py, double d1, double d2);
-  bool BuildMoji(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                 int32_t fl, int32_t ms, double px1, double py1, double px2, double py2, double pw,
-                 double ph, double pd, double pa, const UString& pf, const UString& ps);
-  bool BuildMojiAt(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                   int32_t fl, int32_t ms, double px, double py, double pw, double ph, double pd,
-                   double pa, const UString& pf, const UString& ps);
-  bool BuildSolid(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, int32_t fc, double px1, double py1, double px2, double py2,
-                  double px3, double py3, double px4, double py4);
-  bool BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t wd,
-                  int32_t fl, int32_t bn, double px, double py, double pbx, double pby, double pa);
+  bool BuildSunpoAt(Target t, const SunpoAtArgs& a);
+  bool BuildSunpoFromRef(Target t, const SunpoFromRefArgs& a);
+  bool BuildSolid(Target t, const SolidArgs& a);
+  bool BuildSolidA(Target t, const SolidAArgs& a);
+  bool BuildSolidA(Target t, const SolidASectorArgs& a);
+  bool BuildSolidC(Target t, const SolidCArgs& a);
+  bool BuildSolidD(Target t, const SolidDArgs& a);
+  bool BuildBlock(Target t, const BlockArgs& a);
   // Text type lookup: sizes and colour from type ms mod 10000, or ms rounded to
   // its 10000s.
   void ResolveMojiType(int32_t& ms, double& pw, double& ph, double& pd, int32_t& co,

@@ -133,30 +133,106 @@ double PaperH(const TJwwData& d) {
 void BuildEveryKind(TJwwData& d) {
   NewDrawing(d);
   d.EntLgrp[1].adScale = 2;
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"BOX"));
-  ASSERT_TRUE(d.AddBlkLine(0, 0, 0, 1, 2, 1, 1, 0, 1, 2, 3, 4));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"BOX"}));
+  ASSERT_TRUE(d.AddBlkLine(
+      0, {.ly = 1, .co = 2, .tp = 1, .wd = 1, .px1 = 1, .py1 = 2, .px2 = 3, .py2 = 4}));
   // cn, lg, ly, co, tp, wd, fl, p1, p2
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 2, 2, 30, 0, 10, 20, 30, 40));        // LINE on 0-1
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 9, 1, 1, 0, 0, 0, 5, 0));             // pen colour 9: HOJO
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 9, 1, 0, 0, 0, 0, 5));             // pen style 9: HOJO
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, 7, 7, 7, 7));             // no length: left out
-  ASSERT_TRUE(d.AddEntLine(0, 1, 2, 1, 1, 1, 0, 0, 0, 10, 0));            // group 1: scaled
-  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 1, 1, 0, 5, 5, 2, 1, 90, -45, 0));  // negative sweep
-  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 1, 1, 8, 5, 5, 3, 1, 0, 360, 0));   // whole circle
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 1, 1, 1, 8, 3, 4, 0, 1));              // temporary point
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 1, 0, 1, 0, 6, 7, 0, 1));              // point
+  ASSERT_TRUE(d.AddEntLine({.ly = 1,
+                            .co = 2,
+                            .tp = 2,
+                            .wd = 30,
+                            .px1 = 10,
+                            .py1 = 20,
+                            .px2 = 30,
+                            .py2 = 40}));                                     // LINE on 0-1
+  ASSERT_TRUE(d.AddEntLine({.ly = 1, .co = 9, .tp = 1, .wd = 1, .px2 = 5}));  // pen colour 9: HOJO
+  ASSERT_TRUE(d.AddEntLine({.ly = 1, .co = 1, .tp = 9, .wd = 1, .py2 = 5}));  // pen style 9: HOJO
+  ASSERT_TRUE(d.AddEntLine(
+      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 7, .py1 = 7, .px2 = 7, .py2 = 7}));  // no length:
+                                                                                       // left out
   ASSERT_TRUE(
-      d.AddEntMoji(0, 0, 1, 1, 1, 1, 0, 3, 0, 50, 10, 50, 3, 3, 0, 0, u"ＭＳ ゴシック", u"横"));
+      d.AddEntLine({.lg = 1, .ly = 2, .co = 1, .tp = 1, .wd = 1, .px2 = 10}));  // group 1: scaled
+  ASSERT_TRUE(d.AddEntArc({.ly = 1,
+                           .co = 1,
+                           .tp = 1,
+                           .wd = 1,
+                           .px = 5,
+                           .py = 5,
+                           .pr = 2,
+                           .ph = 1,
+                           .psa = 90,
+                           .pda = -45}));  // negative sweep
+  ASSERT_TRUE(d.AddEntArc({.ly = 1,
+                           .co = 1,
+                           .tp = 1,
+                           .wd = 1,
+                           .fl = 8,
+                           .px = 5,
+                           .py = 5,
+                           .pr = 3,
+                           .ph = 1,
+                           .pda = 360}));  // whole circle
+  ASSERT_TRUE(d.AddEntTen(
+      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .fl = 8, .px = 3, .py = 4, .pb = 1}));    // temporary
+                                                                                     // point
+  ASSERT_TRUE(d.AddEntTen({.ly = 1, .co = 1, .wd = 1, .px = 6, .py = 7, .pb = 1}));  // point
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .ms = 3,
+                                    .py1 = 50,
+                                    .px2 = 10,
+                                    .py2 = 50,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = u"ＭＳ ゴシック",
+                                    .ps = u"横"}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .fl = 4,
+                                    .ms = 3,
+                                    .py1 = 60,
+                                    .py2 = 50,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pa = -90,
+                                    .pf = u"ＭＳ ゴシック",
+                                    .ps = u"縦"}));
+  ASSERT_TRUE(d.AddEntSolid(SolidArgs{
+      .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 4, .px3 = 4, .py3 = 4, .py4 = 4}));  // four
+                                                                                      // corners
   ASSERT_TRUE(
-      d.AddEntMoji(0, 0, 1, 1, 1, 1, 4, 3, 0, 60, 0, 50, 3, 3, 0, -90, u"ＭＳ ゴシック", u"縦"));
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 4, 0, 4, 4, 0, 4));      // four corners
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 4, 0));                  // two: a line
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 4, 0, 4, 4));            // three
-  ASSERT_TRUE(d.AddEntSolidA(0, 0, 1, 1, 1, 0, 0, 100, 100, 10, 1, 0));            // filled circle
-  ASSERT_TRUE(d.AddEntSolidC(0, 0, 1, 1, 1, 0, 0, 100, 100, 10, 1, 0, 0, 90, 2));  // sector
-  ASSERT_TRUE(d.AddEntSolidD(0, 0, 1, 1, 1, 0, 0, 100, 100, 10, 5, 1, 0, 0, 90, 1));  // ring
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 1, 1, 1, 1, 0, 0, 50, 60, 2, 3, 90));
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 1, 1, 1, 1, 0, 0, 50, 60, 1, 1, 0));
+      d.AddEntSolid(Solid2Args{.ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 4}));  // two: a line
+  ASSERT_TRUE(d.AddEntSolid(
+      Solid3Args{.ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 4, .px3 = 4, .py3 = 4}));  // three
+  ASSERT_TRUE(d.AddEntSolidA(SolidAArgs{
+      .ly = 1, .co = 1, .wd = 1, .px = 100, .py = 100, .pr = 10, .ph = 1}));  // filled circle
+  ASSERT_TRUE(d.AddEntSolidC({.ly = 1,
+                              .co = 1,
+                              .wd = 1,
+                              .px = 100,
+                              .py = 100,
+                              .pr = 10,
+                              .ph = 1,
+                              .pda = 90,
+                              .tp = 2}));  // sector
+  ASSERT_TRUE(d.AddEntSolidD({.ly = 1,
+                              .co = 1,
+                              .wd = 1,
+                              .px = 100,
+                              .py = 100,
+                              .pr = 10,
+                              .pri = 5,
+                              .ph = 1,
+                              .pda = 90,
+                              .tp = 1}));  // ring
+  ASSERT_TRUE(d.AddEntBlock(
+      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .px = 50, .py = 60, .pbx = 2, .pby = 3, .pa = 90}));
+  ASSERT_TRUE(
+      d.AddEntBlock({.ly = 1, .co = 1, .tp = 1, .wd = 1, .px = 50, .py = 60, .pbx = 1, .pby = 1}));
   ASSERT_TRUE(d.AddEntPost());
   d.EntBlock.back().nNumber = 999;  // no such block: left out
 }
@@ -235,7 +311,8 @@ TEST(DxfExport, LayerNames) {
     NewDrawing(d);
     d.EntLgrp[static_cast<size_t>(c.index / 16)].aStrGLayName = c.group;
     d.EntLay[static_cast<size_t>(c.index)].aStrLayName = c.layer;
-    ASSERT_TRUE(d.AddEntLine(0, c.index / 16, c.index % 16, 1, 1, 1, 0, 0, 0, 1, 1));
+    ASSERT_TRUE(d.AddEntLine(
+        {.lg = c.index / 16, .ly = c.index % 16, .co = 1, .tp = 1, .wd = 1, .px2 = 1, .py2 = 1}));
     ASSERT_TRUE(d.AddEntPost());
     DxfExportSettings s;
     s.LayerNameType = c.name_type;
@@ -250,8 +327,14 @@ TEST(DxfExport, LayersTakeTheMostUsedColourAndLineType) {
   TJwwData d;
   NewDrawing(d);
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(d.AddEntLine(0, 0, 2, 2, 2, 1, 0, 0, i, 1, i));
-  ASSERT_TRUE(d.AddEntLine(0, 0, 2, 3, 3, 1, 0, 0, 9, 1, 9));
+    ASSERT_TRUE(d.AddEntLine({.ly = 2,
+                              .co = 2,
+                              .tp = 2,
+                              .wd = 1,
+                              .py1 = static_cast<double>(i),
+                              .px2 = 1,
+                              .py2 = static_cast<double>(i)}));
+  ASSERT_TRUE(d.AddEntLine({.ly = 2, .co = 3, .tp = 3, .wd = 1, .py1 = 9, .px2 = 1, .py2 = 9}));
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.LayerNameType = 0;
@@ -284,8 +367,10 @@ TEST(DxfExport, SpaceModeOnePutsTheBaseGroupOnPaper) {
   d.EntLgrp[2].adScale = 100;
   d.EntLgrp[3].adScale = 50;
   for (int g = 0; g < 4; ++g)
-    ASSERT_TRUE(d.AddEntLine(0, g, 0, 1, 1, 1, 0, 0, 0, 10, 10));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 1, 1, 8, 1, 1, 0, 1));  // temporary point on paper
+    ASSERT_TRUE(d.AddEntLine({.lg = g, .co = 1, .tp = 1, .wd = 1, .px2 = 10, .py2 = 10}));
+  ASSERT_TRUE(d.AddEntTen(
+      {.co = 1, .tp = 1, .wd = 1, .fl = 8, .px = 1, .py = 1, .pb = 1}));  // temporary point on
+                                                                          // paper
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.SpaceMode = 1;
@@ -324,16 +409,35 @@ TEST(DxfExport, SpaceModeTwoGivesOneLayoutPerFrame) {
   NewDrawing(d);
   d.EntLgrp[1].adScale = 10;
   auto frame = [&](double x1, double y1, double x2, double y2) {
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 9, 16, 200, 0, x1, y1, x2, y1));
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 9, 16, 200, 0, x2, y1, x2, y2));
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 9, 16, 200, 0, x2, y2, x1, y2));
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 9, 16, 200, 0, x1, y2, x1, y1));
+    ASSERT_TRUE(
+        d.AddEntLine({.co = 9, .tp = 16, .wd = 200, .px1 = x1, .py1 = y1, .px2 = x2, .py2 = y1}));
+    ASSERT_TRUE(
+        d.AddEntLine({.co = 9, .tp = 16, .wd = 200, .px1 = x2, .py1 = y1, .px2 = x2, .py2 = y2}));
+    ASSERT_TRUE(
+        d.AddEntLine({.co = 9, .tp = 16, .wd = 200, .px1 = x2, .py1 = y2, .px2 = x1, .py2 = y2}));
+    ASSERT_TRUE(
+        d.AddEntLine({.co = 9, .tp = 16, .wd = 200, .px1 = x1, .py1 = y2, .px2 = x1, .py2 = y1}));
   };
   frame(-200, -100, -10, 100);
   frame(10, -100, 200, 100);
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, 20, -90, 30, -80));      // in frame 2
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, -190, -90, -180, -80));  // in frame 1
-  ASSERT_TRUE(d.AddEntLine(0, 1, 1, 1, 1, 1, 0, 0, 0, 10, 0));           // another group
+  ASSERT_TRUE(d.AddEntLine({.ly = 1,
+                            .co = 1,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = 20,
+                            .py1 = -90,
+                            .px2 = 30,
+                            .py2 = -80}));  // in frame 2
+  ASSERT_TRUE(d.AddEntLine({.ly = 1,
+                            .co = 1,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = -190,
+                            .py1 = -90,
+                            .px2 = -180,
+                            .py2 = -80}));  // in frame 1
+  ASSERT_TRUE(
+      d.AddEntLine({.lg = 1, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 10}));  // another group
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.SpaceMode = 2;
@@ -375,7 +479,8 @@ TEST(DxfExport, SpaceModeTwoWithOnlyTheBaseGroupUsesItsScale) {
   TJwwData d;
   NewDrawing(d);
   d.EntLgrp[0].adScale = 4;
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 1, 0, 10000, 0, 10010, 0));  // outside every frame
+  ASSERT_TRUE(d.AddEntLine(
+      {.co = 1, .tp = 1, .wd = 1, .px1 = 10000, .px2 = 10010}));  // outside every frame
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.SpaceMode = 2;
@@ -389,11 +494,32 @@ TEST(DxfExport, PrintOriginTextsMakeFrames) {
   TJwwData d;
   NewDrawing(d);
   d.Enthd.nPrtSet = 0;  // origin at the lower left corner
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 9, 1, 1, 0, 100, 50, 50, 60, 50, 3, 3, 0, 0, u"",
-                           u"【印刷原点】50% N=2"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 9, 1, 1, 0, 100, -500, -500, -490, -500, 3, 3, 0, 0, u"",
-                           u"【印刷原点】N=1"));
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, 60, 60, 70, 70));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 9,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .ms = 100,
+                                    .px1 = 50,
+                                    .py1 = 50,
+                                    .px2 = 60,
+                                    .py2 = 50,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = u"",
+                                    .ps = u"【印刷原点】50% N=2"}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 9,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .ms = 100,
+                                    .px1 = -500,
+                                    .py1 = -500,
+                                    .px2 = -490,
+                                    .py2 = -500,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = u"",
+                                    .ps = u"【印刷原点】N=1"}));
+  ASSERT_TRUE(d.AddEntLine(
+      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 60, .py1 = 60, .px2 = 70, .py2 = 70}));
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.SpaceMode = 2;
@@ -409,11 +535,36 @@ TEST(DxfExport, PrintOriginTextsMakeFrames) {
 TEST(DxfExport, JoinedPolylines) {
   TJwwData d;
   NewDrawing(d);
-  ASSERT_TRUE(d.AddEntLine(5, 0, 1, 1, 1, 1, 0, 0, 0, 10, 0));
-  ASSERT_TRUE(d.AddEntLine(5, 0, 1, 1, 1, 1, 0, 10, 0, 10, 10));
-  ASSERT_TRUE(d.AddEntArc(5, 0, 1, 1, 1, 1, 0, 5, 10, 5, 1, 0, 180, 0));
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, 50, 50, 60, 60));  // no group: stays a line
-  ASSERT_TRUE(d.AddEntLine(6, 0, 1, 9, 1, 1, 0, 70, 70, 80, 80));  // pen colour 9
+  ASSERT_TRUE(d.AddEntLine({.cn = 5, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 10}));
+  ASSERT_TRUE(
+      d.AddEntLine({.cn = 5, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 10, .px2 = 10, .py2 = 10}));
+  ASSERT_TRUE(d.AddEntArc({.cn = 5,
+                           .ly = 1,
+                           .co = 1,
+                           .tp = 1,
+                           .wd = 1,
+                           .px = 5,
+                           .py = 10,
+                           .pr = 5,
+                           .ph = 1,
+                           .pda = 180}));
+  ASSERT_TRUE(d.AddEntLine({.ly = 1,
+                            .co = 1,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = 50,
+                            .py1 = 50,
+                            .px2 = 60,
+                            .py2 = 60}));  // no group: stays a line
+  ASSERT_TRUE(d.AddEntLine({.cn = 6,
+                            .ly = 1,
+                            .co = 9,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = 70,
+                            .py1 = 70,
+                            .px2 = 80,
+                            .py2 = 80}));  // pen colour 9
   ASSERT_TRUE(d.AddEntPost());
   DxfExportSettings s;
   s.JoinPolylines = true;
@@ -445,8 +596,16 @@ TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
   NewDrawing(d);
   auto ref = [&](const std::string& path) {
     const UString p = platform::PathToU16(fs::path(path));
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 1, 1, 1, 0, 1, 0, 0, 10, 0, 3, 3, 0, 0, u"",
-                             u"^@BM" + p + u",40,30"));
+    ASSERT_TRUE(d.AddEntMoji(MojiArgs{.ly = 1,
+                                      .co = 1,
+                                      .tp = 1,
+                                      .wd = 1,
+                                      .ms = 1,
+                                      .px2 = 10,
+                                      .pw = 3,
+                                      .ph = 3,
+                                      .pf = u"",
+                                      .ps = u"^@BM" + p + u",40,30"}));
   };
   ref("%temp%a.png");
   ref("%temp%../outside.png");
@@ -469,8 +628,8 @@ TEST(DxfExport, GroupScalesOfZeroOrNotFiniteCountAsOne) {
     TJwwData d;
     NewDrawing(d);
     d.EntLgrp[0].adScale = bad;
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 1, 0, 0, 0, 10, 0));
-    ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 1, 1, 8, 1, 1, 0, 1));
+    ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .wd = 1, .px2 = 10}));
+    ASSERT_TRUE(d.AddEntTen({.co = 1, .tp = 1, .wd = 1, .fl = 8, .px = 1, .py = 1, .pb = 1}));
     ASSERT_TRUE(d.AddEntPost());
     for (int32_t mode : {0, 1, 2}) {
       DxfExportSettings s;
@@ -513,8 +672,8 @@ TEST(DxfExport, FiguresAndOlderFormats) {
   TJwsData jws;
   jws.DataDefaultSet();
   ASSERT_TRUE(jws.AddEntPre());
-  ASSERT_TRUE(jws.AddEntLine(0, 0, 0, 9, 1, 1, 0, 0, 0, 10, 0));
-  ASSERT_TRUE(jws.AddEntLine(0, 0, 3, 2, 1, 1, 0, 0, 0, 0, 10));
+  ASSERT_TRUE(jws.AddEntLine({.co = 9, .tp = 1, .wd = 1, .px2 = 10}));
+  ASSERT_TRUE(jws.AddEntLine({.ly = 3, .co = 2, .tp = 1, .wd = 1, .py2 = 10}));
   ASSERT_TRUE(jws.AddEntPost());
   TgraAttribute ga;
   DxfExportInput in;

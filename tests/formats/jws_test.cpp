@@ -188,8 +188,14 @@ TEST_F(Jws, ImagesAreNeverWritten) {
   test::WriteFile(dir / "a.png", "png");
   d.BindImage.push_back({u"a.png", 3, false});
   d.BindImageN = 1;
-  ASSERT_TRUE(
-      d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, u"", u"^@BM%temp%a.png,10,10"));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 1,
+                                    .tp = 1,
+                                    .px2 = 1,
+                                    .py2 = 1,
+                                    .pw = 1,
+                                    .ph = 1,
+                                    .pf = u"",
+                                    .ps = u"^@BM%temp%a.png,10,10"}));
   std::string with_text;
   ASSERT_TRUE(d.FileOutToBuffer(with_text, 700));
   TJwsData back;
@@ -265,7 +271,7 @@ TEST(JwsExtents, BasePointCountsAndPostStoresThem) {
   ASSERT_TRUE(d.AddEntPost());  // nothing in the figure: extents untouched
   EXPECT_EQ(d.Enthd.Mx2, -9.0);
 
-  ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 100, 100, 0, 1));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 100, .py = 100, .pb = 1}));
   const ZahyoBox box = d.GetMinMaxZahyo(kPreviewZahyo);
   EXPECT_EQ(box.MinX, 0.0);
   EXPECT_EQ(box.MinY, 0.0);
@@ -273,9 +279,9 @@ TEST(JwsExtents, BasePointCountsAndPostStoresThem) {
   EXPECT_EQ(box.MaxY, 100.0);
 
   // An insert added in the same batch counts: the tree is rebuilt first.
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"B"));
-  ASSERT_TRUE(d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0));
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 150, 50, 2, 2, 0));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"B"}));
+  ASSERT_TRUE(d.AddBlkLine(0, {.co = 1, .tp = 1, .px2 = 10}));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .tp = 1, .px = 150, .py = 50, .pbx = 2, .pby = 2}));
   ASSERT_TRUE(d.AddEntPost());
   EXPECT_EQ(d.Enthd.Mx1, 0.0);
   EXPECT_EQ(d.Enthd.My1, 0.0);

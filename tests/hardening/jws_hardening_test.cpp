@@ -29,13 +29,13 @@ void ExpectConsistent(const TJwsData& d) {
 std::string FigureEndingInADefinition() {
   TJwsData d;
   d.DataDefaultSet();
-  d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 10);
-  d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"A");
-  d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 5, 5);
-  d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"B");
-  d.AddBlkLine(1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 2, 2);
-  d.AddBlkTen(1, 0, 0, 0, 1, 0, 0, 0, 3, 3, 0, 1);
-  d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 1, 20, 20, 1, 1, 0);
+  d.AddEntLine({.co = 1, .tp = 1, .px2 = 10, .py2 = 10});
+  d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"A"});
+  d.AddBlkLine(0, {.co = 1, .tp = 1, .px2 = 5, .py2 = 5});
+  d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"B"});
+  d.AddBlkLine(1, {.co = 1, .tp = 1, .px1 = 1, .py1 = 1, .px2 = 2, .py2 = 2});
+  d.AddBlkTen(1, {.co = 1, .px = 3, .py = 3, .pb = 1});
+  d.AddEntBlock({.co = 1, .tp = 1, .bn = 1, .px = 20, .py = 20, .pbx = 1, .pby = 1});
   d.AddEntPost();
   std::string out;
   EXPECT_TRUE(d.FileOutToBuffer(out, 600));

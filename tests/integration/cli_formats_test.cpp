@@ -46,15 +46,23 @@ void WriteFigure(const fs::path& path) {
   d.DataDefaultSet();
   d.Enthd.BasePoint_x = d.Enthd.BasePoint_y = 5;
   ASSERT_TRUE(d.AddEntPre());
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"def"));
-  ASSERT_TRUE(d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 10, 0, 20, 0));
-  ASSERT_TRUE(d.AddBlkTen(0, 0, 0, 0, 1, 0, 0, kTemporary, 11, 0, 0, 1));
-  ASSERT_TRUE(d.AddBlkTen(0, 0, 0, 0, 1, 0, 0, 0, 12, 0, 0, 1));
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 30));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, kTemporary, 1, -1, 0, 1));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 2, -2, 0, 1));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 1, 3, 0, 13, 0, 2, 2, 0, 0, u"MS Mincho", u"fig"));
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 100, 0, 1, 1, 0));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"def"}));
+  ASSERT_TRUE(d.AddBlkLine(0, {.co = 1, .tp = 1, .px1 = 10, .px2 = 20}));
+  ASSERT_TRUE(d.AddBlkTen(0, {.co = 1, .fl = kTemporary, .px = 11, .pb = 1}));
+  ASSERT_TRUE(d.AddBlkTen(0, {.co = 1, .px = 12, .pb = 1}));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 10, .py2 = 30}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .fl = kTemporary, .px = 1, .py = -1, .pb = 1}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 2, .py = -2, .pb = 1}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 1,
+                                    .tp = 1,
+                                    .ms = 1,
+                                    .px1 = 3,
+                                    .px2 = 13,
+                                    .pw = 2,
+                                    .ph = 2,
+                                    .pf = u"MS Mincho",
+                                    .ps = u"fig"}));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .tp = 1, .px = 100, .pbx = 1, .pby = 1}));
   ASSERT_TRUE(d.AddEntPost());
   ASSERT_TRUE(d.FileOut(U(path), 600)) << d.LastError().detail;
 }

@@ -14,57 +14,184 @@ namespace jwwkit::test {
 // default scale), and no kind but solids uses colour 10.
 inline void BuildSampleDrawing(TJwwBuilder& d) {
   ASSERT_TRUE(d.AddEntPre());
-  ASSERT_TRUE(d.AddBlkDef(0, 1, 2, 3, 4, 5, 1 | 8, 1, u"WINDOW"));
-  ASSERT_TRUE(d.AddBlkDef(7, 0, 0, 101, 31, 0, 0, 2, u"DOOR"));
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"DOOR"));  // DOOR~1
-  ASSERT_TRUE(d.AddBlkLine(0, 1, 0, 1, 1, 2, 1, 0, 0, 0, 10, 0));
-  ASSERT_TRUE(d.AddBlkArc(0, 1, 0, 2, 2, 2, 0, 0, 5, 5, 3, 1, 0, 90, 0));
-  ASSERT_TRUE(d.AddBlkTen(0, 1, 0, 3, 3, 4, 0, 0, 1, 1, 45, 2));
+  ASSERT_TRUE(d.AddBlkDef(
+      {.lg = 1, .ly = 2, .co = 3, .tp = 4, .wd = 5, .fl = 1 | 8, .bf = 1, .ps = u"WINDOW"}));
+  ASSERT_TRUE(d.AddBlkDef({.cn = 7, .co = 101, .tp = 31, .bf = 2, .ps = u"DOOR"}));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"DOOR"}));  // DOOR~1
+  ASSERT_TRUE(d.AddBlkLine(0, {.cn = 1, .ly = 1, .co = 1, .tp = 2, .wd = 1, .px2 = 10}));
+  ASSERT_TRUE(d.AddBlkArc(
+      0, {.cn = 1, .ly = 2, .co = 2, .tp = 2, .px = 5, .py = 5, .pr = 3, .ph = 1, .pda = 90}));
   ASSERT_TRUE(
-      d.AddBlkMoji(0, 1, 0, 4, 5, 2, 0, 0, 3, 0.0, 0.0, 1, 1, 0, 0, u"ＭＳ ゴシック", u"窓"));
-  ASSERT_TRUE(d.AddBlkSolid(0, 1, 0, 0, 10, 1, 0, 0, 0x00FF00, 0, 0, 1, 0, 1, 1));
-  ASSERT_TRUE(d.AddBlkBlock(1, 1, 0, 5, 1, 1, 0, 0, 0, 2, 2, 1, 1, 0));   // DOOR holds WINDOW
-  ASSERT_TRUE(d.AddBlkBlock(2, 1, 0, 5, 1, 1, 0, 0, 1, 0, 0, 2, 2, 30));  // DOOR~1 holds DOOR
-  ASSERT_TRUE(d.AddBlkSolidC(2, 0, 0, 0, 6, 0, 0, 0, 0, 0, 4, 1, 0, 0, 90, 2));
+      d.AddBlkTen(0, {.cn = 1, .ly = 3, .co = 3, .tp = 4, .px = 1, .py = 1, .pa = 45, .pb = 2}));
+  ASSERT_TRUE(d.AddBlkMoji(0, MojiAtArgs{.cn = 1,
+                                         .ly = 4,
+                                         .co = 5,
+                                         .tp = 2,
+                                         .ms = 3,
+                                         .pw = 1,
+                                         .ph = 1,
+                                         .pf = u"ＭＳ ゴシック",
+                                         .ps = u"窓"}));
+  ASSERT_TRUE(d.AddBlkSolid(
+      0, Solid3Args{.cn = 1, .co = 10, .tp = 1, .fc = 0x00FF00, .px2 = 1, .px3 = 1, .py3 = 1}));
+  // DOOR holds WINDOW, DOOR~1 holds DOOR.
+  ASSERT_TRUE(
+      d.AddBlkBlock(1, {.cn = 1, .ly = 5, .co = 1, .tp = 1, .px = 2, .py = 2, .pbx = 1, .pby = 1}));
+  ASSERT_TRUE(d.AddBlkBlock(
+      2, {.cn = 1, .ly = 5, .co = 1, .tp = 1, .bn = 1, .pbx = 2, .pby = 2, .pa = 30}));
+  ASSERT_TRUE(d.AddBlkSolidC(2, {.co = 6, .pr = 4, .ph = 1, .pda = 90, .tp = 2}));
 
-  ASSERT_TRUE(d.AddEntLine(1, 16, -1, 0, 10, 0, 31, 0, 0, 100, 50));
-  ASSERT_TRUE(d.AddEntLine(2, 15, 15, 356, 62, 3, 0, -5, -5, 5, 5));
-  ASSERT_TRUE(d.AddEntArc(3, 1, 2, 3, 4, 0, 8, 10, 10, 5, 1, 30, 90, 0));
-  ASSERT_TRUE(d.AddEntArc(3, 1, 2, 3, 4, 0, 1 | 2 | 4 | 16, 10, 10, 5, 0.5, 30, 90, 45));
-  ASSERT_TRUE(d.AddEntTen(4, 0, 0, 2, 5, 0, 8, 1, 2, 0, 1));       // temporary point
-  ASSERT_TRUE(d.AddEntTen(4, 0, 0, 2, -7, 0, 16, 1, 2, 90, 0.5));  // marker
-  ASSERT_TRUE(d.AddEntMoji(5, 0, 0, 1, 5, 0, 2, 20003, 0, 0, 10, 0, 1, 1, 0, 15, u"ＭＳ 明朝",
-                           u"文字 abc"));
   ASSERT_TRUE(
-      d.AddEntMoji(5, 0, 0, 1, 9, 0, 4, 0, 30, 30, 2.5, 3, 0.5, 90, u"@ＭＳ 明朝", u"縦書き"));
+      d.AddEntLine({.cn = 1, .lg = 16, .ly = -1, .tp = 10, .fl = 31, .px2 = 100, .py2 = 50}));
+  ASSERT_TRUE(d.AddEntLine({.cn = 2,
+                            .lg = 15,
+                            .ly = 15,
+                            .co = 356,
+                            .tp = 62,
+                            .wd = 3,
+                            .px1 = -5,
+                            .py1 = -5,
+                            .px2 = 5,
+                            .py2 = 5}));
+  ASSERT_TRUE(d.AddEntArc({.cn = 3,
+                           .lg = 1,
+                           .ly = 2,
+                           .co = 3,
+                           .tp = 4,
+                           .fl = 8,
+                           .px = 10,
+                           .py = 10,
+                           .pr = 5,
+                           .ph = 1,
+                           .psa = 30,
+                           .pda = 90}));
+  ASSERT_TRUE(d.AddEntArc({.cn = 3,
+                           .lg = 1,
+                           .ly = 2,
+                           .co = 3,
+                           .tp = 4,
+                           .fl = 1 | 2 | 4 | 16,
+                           .px = 10,
+                           .py = 10,
+                           .pr = 5,
+                           .ph = 0.5,
+                           .psa = 30,
+                           .pda = 90,
+                           .pka = 45}));
+  ASSERT_TRUE(d.AddEntTen(
+      {.cn = 4, .co = 2, .tp = 5, .fl = 8, .px = 1, .py = 2, .pb = 1}));  // temporary point
+  ASSERT_TRUE(d.AddEntTen(
+      {.cn = 4, .co = 2, .tp = -7, .fl = 16, .px = 1, .py = 2, .pa = 90, .pb = 0.5}));  // marker
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 5,
+                                    .co = 1,
+                                    .tp = 5,
+                                    .fl = 2,
+                                    .ms = 20003,
+                                    .px2 = 10,
+                                    .pw = 1,
+                                    .ph = 1,
+                                    .pa = 15,
+                                    .pf = u"ＭＳ 明朝",
+                                    .ps = u"文字 abc"}));
+  ASSERT_TRUE(d.AddEntMoji(MojiAtArgs{.cn = 5,
+                                      .co = 1,
+                                      .tp = 9,
+                                      .fl = 4,
+                                      .px = 30,
+                                      .py = 30,
+                                      .pw = 2.5,
+                                      .ph = 3,
+                                      .pd = 0.5,
+                                      .pa = 90,
+                                      .pf = u"@ＭＳ 明朝",
+                                      .ps = u"縦書き"}));
   // Dimension, third form: every part present.
-  ASSERT_TRUE(d.AddEntSunpo(6, 0, 0, 1, 1, 0, 0,           // dimension line
-                            0, 10, 20, 10,                 // p1, p2
-                            2, 2, 0, 0, 0,                 // text attributes, ms
-                            8, 11, 12, 11, 2, 2, 0, 0,     // text ends, sizes, angle
-                            u"ＭＳ ゴシック", u"20",       //
-                            1, 3, 1, 0, 0, 0, 0, 0, 11,    // extension line 1
-                            1, 3, 1, 0, 0, 20, 0, 20, 11,  // extension line 2
-                            1, 4, 3, 0, 0, 1,              // end point 1
-                            2, 4, 5, 0, 0, 1,              // end point 2
-                            1, 5, -3, 0, 0, 0, 0, 1,       // reference point 1
-                            1, 5, -4, 0, 0, 20, 0, 1));    // reference point 2
+  ASSERT_TRUE(
+      d.AddEntSunpo(SunpoArgs{.cn = 6,
+                              .co = 1,
+                              .tp = 1,
+                              .py1 = 10,
+                              .px2 = 20,
+                              .py2 = 10,
+                              .co2 = 2,
+                              .tp2 = 2,
+                              .px3 = 8,
+                              .py3 = 11,
+                              .px4 = 12,
+                              .py4 = 11,
+                              .pw = 2,
+                              .ph = 2,
+                              .pf = u"ＭＳ ゴシック",
+                              .ps = u"20",
+                              .Ho1 = {.ex = 1, .co = 3, .tp = 1, .py2 = 11},
+                              .Ho2 = {.ex = 1, .co = 3, .tp = 1, .px1 = 20, .px2 = 20, .py2 = 11},
+                              .Te1 = {.ex = 1, .co = 4, .tp = 3, .pb = 1},
+                              .Te2 = {.ex = 2, .co = 4, .tp = 5, .pb = 1},
+                              .Kt1 = {.ex = 1, .co = 5, .tp = -3, .pb = 1},
+                              .Kt2 = {.ex = 1, .co = 5, .tp = -4, .px = 20, .pb = 1}}));
   // Fifth form: text by its reference point, extension lines from the
   // reference points.
-  ASSERT_TRUE(d.AddEntSunpo(6, 0, 0, 1, 1, 0, 0, 0, 30, 40, 30, 2, 2, 0, 0, 0,  //
-                            20, 31, 2, 2, 0, 0, u"ＭＳ ゴシック", u"40",        //
-                            1, 3, 1, 0, 0, 1, 1, 3, 1, 0, 0, 2,                 // d1 1, d2 2
-                            1, 4, 3, 0, 0, 1, 2, 4, 5, 0, 0, 1,                 //
-                            1, 5, -1, 0, 0, 0, 20, 1, 1, 5, -2, 0, 0, 40, 20, 1));
-  ASSERT_TRUE(d.AddEntSolid(7, 0, 0, 10, 1, 0, 1 | 2 | 4 | 8, 0x123456, 0, 0, 1, 0, 1, 1, 0, 1));
-  ASSERT_TRUE(d.AddEntSolid(7, 0, 0, 3, 1, 0, 0, 0x123456, 0, 0, 1, 0));
-  ASSERT_TRUE(d.AddEntSolid(7, 0, 0, 3, 1, 0, 0, 0, 0, 0, 1, 0, 1, 1));
-  ASSERT_TRUE(d.AddEntSolidA(8, 0, 0, 10, 0, 0, 0xABCDEF, 50, 50, 10, 0.5, 30));
-  ASSERT_TRUE(d.AddEntSolidA(8, 0, 0, 1, 0, 0, 0, 50, 50, 10, 1, 0, 30, 90));
-  ASSERT_TRUE(d.AddEntSolidC(8, 0, 0, 1, 0, 0, 0, 50, 50, 10, 1, 0, 30, 90, 3));
-  ASSERT_TRUE(d.AddEntSolidD(8, 0, 0, 1, 0, 0, 0, 50, 50, 10, 4, 1, 0, 30, 90, 2));
-  ASSERT_TRUE(d.AddEntBlock(9, 0, 0, 1, 1, 0, 16, 2, 100, 100, 1, 0, 90));  // DOOR~1
-  ASSERT_TRUE(d.AddEntBlock(9, 0, 0, 1, 1, 0, 0, 0, 0, 100, -1, 2, 0));     // WINDOW
+  ASSERT_TRUE(d.AddEntSunpo(
+      SunpoFromRefArgs{.cn = 6,
+                       .co = 1,
+                       .tp = 1,
+                       .py1 = 30,
+                       .px2 = 40,
+                       .py2 = 30,
+                       .co2 = 2,
+                       .tp2 = 2,
+                       .px = 20,
+                       .py = 31,
+                       .pw = 2,
+                       .ph = 2,
+                       .pf = u"ＭＳ ゴシック",
+                       .ps = u"40",
+                       .Ho1 = {.ex = 1, .co = 3, .tp = 1},
+                       .d1 = 1,
+                       .Ho2 = {.ex = 1, .co = 3, .tp = 1},
+                       .d2 = 2,
+                       .Te1 = {.ex = 1, .co = 4, .tp = 3, .pb = 1},
+                       .Te2 = {.ex = 2, .co = 4, .tp = 5, .pb = 1},
+                       .Kt1 = {.ex = 1, .co = 5, .tp = -1, .py = 20, .pb = 1},
+                       .Kt2 = {.ex = 1, .co = 5, .tp = -2, .px = 40, .py = 20, .pb = 1}}));
+  ASSERT_TRUE(d.AddEntSolid(SolidArgs{.cn = 7,
+                                      .co = 10,
+                                      .tp = 1,
+                                      .fl = 1 | 2 | 4 | 8,
+                                      .fc = 0x123456,
+                                      .px2 = 1,
+                                      .px3 = 1,
+                                      .py3 = 1,
+                                      .py4 = 1}));
+  ASSERT_TRUE(d.AddEntSolid(Solid2Args{.cn = 7, .co = 3, .tp = 1, .fc = 0x123456, .px2 = 1}));
+  ASSERT_TRUE(d.AddEntSolid(Solid3Args{.cn = 7, .co = 3, .tp = 1, .px2 = 1, .px3 = 1, .py3 = 1}));
+  ASSERT_TRUE(d.AddEntSolidA(SolidAArgs{
+      .cn = 8, .co = 10, .fc = 0xABCDEF, .px = 50, .py = 50, .pr = 10, .ph = 0.5, .pka = 30}));
+  ASSERT_TRUE(d.AddEntSolidA(SolidASectorArgs{
+      .cn = 8, .co = 1, .px = 50, .py = 50, .pr = 10, .ph = 1, .psa = 30, .pda = 90}));
+  ASSERT_TRUE(d.AddEntSolidC(
+      {.cn = 8, .co = 1, .px = 50, .py = 50, .pr = 10, .ph = 1, .psa = 30, .pda = 90, .tp = 3}));
+  ASSERT_TRUE(d.AddEntSolidD({.cn = 8,
+                              .co = 1,
+                              .px = 50,
+                              .py = 50,
+                              .pr = 10,
+                              .pri = 4,
+                              .ph = 1,
+                              .psa = 30,
+                              .pda = 90,
+                              .tp = 2}));
+  ASSERT_TRUE(d.AddEntBlock({.cn = 9,
+                             .co = 1,
+                             .tp = 1,
+                             .fl = 16,
+                             .bn = 2,
+                             .px = 100,
+                             .py = 100,
+                             .pbx = 1,
+                             .pa = 90}));  // DOOR~1
+  ASSERT_TRUE(
+      d.AddEntBlock({.cn = 9, .co = 1, .tp = 1, .py = 100, .pbx = -1, .pby = 2}));  // WINDOW
   ASSERT_TRUE(d.AddEntPost());
 }
 

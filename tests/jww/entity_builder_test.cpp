@@ -39,7 +39,16 @@ TEST_F(Builder, LineCorrectsLayersColoursAndLineTypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.co);
-    ASSERT_TRUE(d.AddEntLine(7, c.lg, c.ly, c.co, c.tp, 3, 0, 1, 2, 3, 4));
+    ASSERT_TRUE(d.AddEntLine({.cn = 7,
+                              .lg = c.lg,
+                              .ly = c.ly,
+                              .co = c.co,
+                              .tp = c.tp,
+                              .wd = 3,
+                              .px1 = 1,
+                              .py1 = 2,
+                              .px2 = 3,
+                              .py2 = 4}));
     const TEntJwwLine& e = d.EntLine.back();
     EXPECT_EQ(e.att.lGroup, 7u);
     EXPECT_EQ(e.att.nGLayer, c.glayer);
@@ -59,7 +68,7 @@ TEST_F(Builder, LineCorrectsLayersColoursAndLineTypes) {
 
 TEST_F(Builder, FallbackNumbersComeFromTheDocumentsDefaultPens) {
   d.DefPens = {5, 2};
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1));
+  ASSERT_TRUE(d.AddEntLine({.px2 = 1, .py2 = 1}));
   EXPECT_EQ(d.EntLine[0].att.nPenColor, 5);
   EXPECT_EQ(d.EntLine[0].att.nPenStyle, 2);
 }
@@ -70,33 +79,34 @@ TEST_F(Builder, FlagBitsMapPerKind) {
     int32_t fl;
     uint16_t flags;
   };
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"B"));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"B"}));
   auto line = [&](int32_t fl) {
-    d.AddEntLine(0, 0, 0, 1, 1, 0, fl, 0, 0, 1, 1);
+    d.AddEntLine({.co = 1, .tp = 1, .fl = fl, .px2 = 1, .py2 = 1});
     return d.EntLine.back().att.sFlg;
   };
   auto arc = [&](int32_t fl) {
-    d.AddEntArc(0, 0, 0, 1, 1, 0, fl, 0, 0, 1, 1, 0, 90, 0);
+    d.AddEntArc({.co = 1, .tp = 1, .fl = fl, .pr = 1, .ph = 1, .pda = 90});
     return d.EntEnko.back().att.sFlg;
   };
   auto ten = [&](int32_t fl) {
-    d.AddEntTen(0, 0, 0, 1, 1, 0, fl, 0, 0, 0, 1);
+    d.AddEntTen({.co = 1, .tp = 1, .fl = fl, .pb = 1});
     return d.EntTen.back().att.sFlg;
   };
   auto moji = [&](int32_t fl) {
-    d.AddEntMoji(0, 0, 0, 1, 1, 0, fl, 0, 0, 0, 1, 0, 1, 1, 0, 0, u"", u"a");
+    d.AddEntMoji(
+        MojiArgs{.co = 1, .tp = 1, .fl = fl, .px2 = 1, .pw = 1, .ph = 1, .pf = u"", .ps = u"a"});
     return d.EntMoji.back().att.sFlg;
   };
   auto solid = [&](int32_t fl) {
-    d.AddEntSolid(0, 0, 0, 1, 1, 0, fl, 0, 0, 0, 1, 1);
+    d.AddEntSolid(Solid2Args{.co = 1, .tp = 1, .fl = fl, .px2 = 1, .py2 = 1});
     return d.EntSolid.back().att.sFlg;
   };
   auto block = [&](int32_t fl) {
-    d.AddEntBlock(0, 0, 0, 1, 1, 0, fl, 0, 0, 0, 1, 1, 0);
+    d.AddEntBlock({.co = 1, .tp = 1, .fl = fl, .pbx = 1, .pby = 1});
     return d.EntBlock.back().att.sFlg;
   };
   auto def = [&](int32_t fl) {
-    d.AddBlkDef(0, 0, 0, 1, 1, 0, fl, 1, u"F");
+    d.AddBlkDef({.co = 1, .tp = 1, .fl = fl, .bf = 1, .ps = u"F"});
     return d.EntBlockDef.back().att.sFlg;
   };
   EXPECT_EQ(line(1), 0x20);
@@ -122,7 +132,16 @@ TEST_F(Builder, FlagBitsMapPerKind) {
 }
 
 TEST_F(Builder, ArcsInRadiansAndFullCircles) {
-  ASSERT_TRUE(d.AddEntArc(0, 0, 0, 1, 1, 0, 8, 1, 2, 3, 0.5, 30, 90, 45));
+  ASSERT_TRUE(d.AddEntArc({.co = 1,
+                           .tp = 1,
+                           .fl = 8,
+                           .px = 1,
+                           .py = 2,
+                           .pr = 3,
+                           .ph = 0.5,
+                           .psa = 30,
+                           .pda = 90,
+                           .pka = 45}));
   const TEntJwwEnko& full = d.EntEnko[0];
   EXPECT_EQ(full.radKaishiKaku, 0.0);
   EXPECT_DOUBLE_EQ(full.radEnkoKaku, 2 * kPi);
@@ -132,7 +151,8 @@ TEST_F(Builder, ArcsInRadiansAndFullCircles) {
   EXPECT_EQ(full.dHenpeiRitsu, 0.5);
   EXPECT_EQ(full.start_x, 1.0);
 
-  ASSERT_TRUE(d.AddEntArc(0, 0, 0, 1, 1, 0, 0, 1, 2, 3, 1, 30, 90, 0));
+  ASSERT_TRUE(
+      d.AddEntArc({.co = 1, .tp = 1, .px = 1, .py = 2, .pr = 3, .ph = 1, .psa = 30, .pda = 90}));
   const TEntJwwEnko& arc = d.EntEnko[1];
   EXPECT_DOUBLE_EQ(arc.radKaishiKaku, kPi / 6);
   EXPECT_DOUBLE_EQ(arc.radEnkoKaku, kPi / 2);
@@ -157,7 +177,8 @@ TEST_F(Builder, PointsCodesTemporaryPointsAndScales) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tp);
-    ASSERT_TRUE(d.AddEntTen(0, 0, 0, 356, c.tp, 0, c.fl, 4, 5, 90, c.pb));
+    ASSERT_TRUE(
+        d.AddEntTen({.co = 356, .tp = c.tp, .fl = c.fl, .px = 4, .py = 5, .pa = 90, .pb = c.pb}));
     const TEntJwwTen& e = d.EntTen.back();
     EXPECT_EQ(e.bKariten, c.kariten);
     EXPECT_EQ(static_cast<int32_t>(e.nCode), c.code);
@@ -171,7 +192,16 @@ TEST_F(Builder, PointsCodesTemporaryPointsAndScales) {
 
 TEST_F(Builder, TextTypesFromTheKindNumber) {
   // Type 3 of a new drawing: 3 x 3, spacing 0.5, colour 2.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 7, 4, 0, 0, 20003, 0, 0, 1, 0, 9, 9, 9, 30, u"f", u"s"));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 7,
+                                    .tp = 4,
+                                    .ms = 20003,
+                                    .px2 = 1,
+                                    .pw = 9,
+                                    .ph = 9,
+                                    .pd = 9,
+                                    .pa = 30,
+                                    .pf = u"f",
+                                    .ps = u"s"}));
   const TEntJwwMoji& typed = d.EntMoji[0];
   EXPECT_EQ(typed.nMojiShu, 20003u);
   EXPECT_EQ(typed.dSizeX, 3.0);
@@ -195,7 +225,15 @@ TEST_F(Builder, TextTypesFromTheKindNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 7, c.tp, 0, 0, c.ms, 0, 0, 1, 0, 9, 8, 0.25, 0, u"", u"x"));
+    ASSERT_TRUE(d.AddEntMoji(MojiArgs{.co = 7,
+                                      .tp = c.tp,
+                                      .ms = c.ms,
+                                      .px2 = 1,
+                                      .pw = 9,
+                                      .ph = 8,
+                                      .pd = 0.25,
+                                      .pf = u"",
+                                      .ps = u"x"}));
     const TEntJwwMoji& e = d.EntMoji.back();
     EXPECT_EQ(e.nMojiShu, c.stored);
     EXPECT_EQ(e.att.nPenStyle, c.style);
@@ -213,7 +251,8 @@ TEST_F(Builder, TextTypesFromTheKindNumber) {
 
 TEST(BuilderNoTables, TextTypeWithoutTablesKeepsTheGivenSizes) {
   TJwwData d;  // no DataDefaultSet: no text types
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 3, 1, 0, 0, 5, 0, 0, 1, 0, 2, 3, 0.5, 0, u"", u"x"));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{
+      .co = 3, .tp = 1, .ms = 5, .px2 = 1, .pw = 2, .ph = 3, .pd = 0.5, .pf = u"", .ps = u"x"}));
   EXPECT_EQ(d.EntMoji[0].dSizeX, 2.0);
   EXPECT_EQ(d.EntMoji[0].dSizeY, 3.0);
   EXPECT_EQ(d.EntMoji[0].att.nPenColor, 3);
@@ -225,7 +264,15 @@ TEST_F(Builder, TextPointFormPlacesEachReferencePosition) {
   const double l = 2.5, h = 3;
   for (int32_t code = 1; code <= 9; ++code) {
     SCOPED_TRACE(code);
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, code, 0, 0, 0, 10, 20, 2, 3, 1, 0, u"", u"ab"));
+    ASSERT_TRUE(d.AddEntMoji(MojiAtArgs{.co = 1,
+                                        .tp = code,
+                                        .px = 10,
+                                        .py = 20,
+                                        .pw = 2,
+                                        .ph = 3,
+                                        .pd = 1,
+                                        .pf = u"",
+                                        .ps = u"ab"}));
     const TEntJwwMoji& e = d.EntMoji.back();
     const double u = ((code - 1) % 3) / 2.0, v = ((code - 1) / 3) / 2.0;
     EXPECT_DOUBLE_EQ(e.start_x, 10 - u * l);
@@ -234,14 +281,33 @@ TEST_F(Builder, TextPointFormPlacesEachReferencePosition) {
     EXPECT_DOUBLE_EQ(e.end_y, 20 - v * h);
   }
   // Full-width characters count whole: 2 + 1 + 2.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 2, 3, 1, 0, u"", u"日本"));
+  ASSERT_TRUE(d.AddEntMoji(
+      MojiAtArgs{.co = 1, .tp = 1, .pw = 2, .ph = 3, .pd = 1, .pf = u"", .ps = u"日本"}));
   EXPECT_DOUBLE_EQ(d.EntMoji.back().end_x, 5.0);
   // Bottom-right ends exactly at the point, also when turned.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 3, 0, 0, 0, 0.1, 0.7, 2, 3, 1, 33, u"", u"abc"));
+  ASSERT_TRUE(d.AddEntMoji(MojiAtArgs{.co = 1,
+                                      .tp = 3,
+                                      .px = 0.1,
+                                      .py = 0.7,
+                                      .pw = 2,
+                                      .ph = 3,
+                                      .pd = 1,
+                                      .pa = 33,
+                                      .pf = u"",
+                                      .ps = u"abc"}));
   EXPECT_EQ(d.EntMoji.back().end_x, 0.1);
   EXPECT_EQ(d.EntMoji.back().end_y, 0.7);
   // Top-right turned by 90 degrees: the box lies right of and below the point.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 9, 0, 0, 0, 10, 20, 2, 3, 1, 90, u"", u"ab"));
+  ASSERT_TRUE(d.AddEntMoji(MojiAtArgs{.co = 1,
+                                      .tp = 9,
+                                      .px = 10,
+                                      .py = 20,
+                                      .pw = 2,
+                                      .ph = 3,
+                                      .pd = 1,
+                                      .pa = 90,
+                                      .pf = u"",
+                                      .ps = u"ab"}));
   EXPECT_NEAR(d.EntMoji.back().start_x, 10 + h, 1e-12);
   EXPECT_NEAR(d.EntMoji.back().start_y, 20 - l, 1e-12);
   EXPECT_NEAR(d.EntMoji.back().end_x, 10 + h, 1e-12);
@@ -250,25 +316,54 @@ TEST_F(Builder, TextPointFormPlacesEachReferencePosition) {
 
 TEST_F(Builder, TextPointFormVerticalAndTyped) {
   // Vertical: three characters of height 3 with spacing 1 -> 11 long, width 2 across.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 5, 0, 4, 0, 0, 0, 2, 3, 1, 0, u"@f", u"abc"));
+  ASSERT_TRUE(d.AddEntMoji(
+      MojiAtArgs{.co = 1, .tp = 5, .fl = 4, .pw = 2, .ph = 3, .pd = 1, .pf = u"@f", .ps = u"abc"}));
   const TEntJwwMoji& v = d.EntMoji.back();
   EXPECT_DOUBLE_EQ(v.start_x, -5.5);
   EXPECT_DOUBLE_EQ(v.start_y, -1.0);
   EXPECT_DOUBLE_EQ(v.end_x, 5.5);
   EXPECT_EQ(v.att.sFlg, 0x20);
   // Sizes of the text type measure the box: type 1 is 2 x 2, no spacing.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 2, 0, 0, 1, 0, 0, 9, 9, 9, 0, u"", u"日本"));
+  ASSERT_TRUE(d.AddEntMoji(
+      MojiAtArgs{.co = 1, .tp = 2, .ms = 1, .pw = 9, .ph = 9, .pd = 9, .pf = u"", .ps = u"日本"}));
   EXPECT_DOUBLE_EQ(d.EntMoji.back().start_x, -2.0);
   EXPECT_DOUBLE_EQ(d.EntMoji.back().end_x, 2.0);
   EXPECT_EQ(d.EntMoji.back().nMojiShu, 1u);
   // Empty vertical text has no length.
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 3, 0, 4, 0, 1, 1, 2, 3, 1, 0, u"", u""));
+  ASSERT_TRUE(d.AddEntMoji(MojiAtArgs{.co = 1,
+                                      .tp = 3,
+                                      .fl = 4,
+                                      .px = 1,
+                                      .py = 1,
+                                      .pw = 2,
+                                      .ph = 3,
+                                      .pd = 1,
+                                      .pf = u"",
+                                      .ps = u""}));
   EXPECT_EQ(d.EntMoji.back().start_x, 1.0);
 }
 
 TEST_F(Builder, BasicDimensionHasNoSxfParts) {
-  ASSERT_TRUE(d.AddEntSunpo(1, 2, 3, 0, 99, 4, 1 | 2 | 4 | 8 | 16, 0, 0, 10, 0, 5, 0, 6, 4 | 32,
-                            20005, 4, 1, 6, 1, 1, 1, 1, 0, u"f", u"10"));
+  ASSERT_TRUE(d.AddEntSunpo(SunpoArgs{.cn = 1,
+                                      .lg = 2,
+                                      .ly = 3,
+                                      .tp = 99,
+                                      .wd = 4,
+                                      .fl = 1 | 2 | 4 | 8 | 16,
+                                      .px2 = 10,
+                                      .co2 = 5,
+                                      .wd2 = 6,
+                                      .fl2 = 4 | 32,
+                                      .ms = 20005,
+                                      .px3 = 4,
+                                      .py3 = 1,
+                                      .px4 = 6,
+                                      .py4 = 1,
+                                      .pw = 1,
+                                      .ph = 1,
+                                      .pd = 1,
+                                      .pf = u"f",
+                                      .ps = u"10"}));
   const TEntJwwSunpo& s = d.EntSunpo[0];
   EXPECT_EQ(s.bSxfMode, 0);
   EXPECT_EQ(s.att.nPenColor, 1);
@@ -303,8 +398,18 @@ TEST_F(Builder, BasicDimensionHasNoSxfParts) {
 
 TEST_F(Builder, BasicDimensionWithTextPoint) {
   // Text "ab" (width 2.5) bottom-centre at (5, 1).
-  ASSERT_TRUE(
-      d.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0, 1, 2, 0, 0, 0, 5, 1, 2, 3, 1, 0, u"", u"ab"));
+  ASSERT_TRUE(d.AddEntSunpo(SunpoAtArgs{.co = 1,
+                                        .tp = 1,
+                                        .px2 = 10,
+                                        .co2 = 1,
+                                        .tp2 = 2,
+                                        .px = 5,
+                                        .py = 1,
+                                        .pw = 2,
+                                        .ph = 3,
+                                        .pd = 1,
+                                        .pf = u"",
+                                        .ps = u"ab"}));
   const TEntJwwMoji& m = d.EntSunpo[0].Moji;
   EXPECT_DOUBLE_EQ(m.start_x, 3.75);
   EXPECT_DOUBLE_EQ(m.end_x, 6.25);
@@ -313,15 +418,27 @@ TEST_F(Builder, BasicDimensionWithTextPoint) {
 }
 
 TEST_F(Builder, SxfDimensionPartsAndPointCodes) {
-  ASSERT_TRUE(d.AddEntSunpo(0, 0, 0, 1, 1, 0, 0,  //
-                            0, 0, 10, 0,          // p1, p2
-                            1, 1, 0, 0, 0, 4, 1, 6, 1, 1, 1, 0, 0, u"", u"10", 1, 356, 99, 7, 1, 0,
-                            -5, 0, 1,                      // extension line 1
-                            0, 3, 3, 3, 3, 10, -5, 10, 1,  // extension line 2 absent
-                            1, 2, 12, 0, 0, -1,            // end point 1: code out of range
-                            2, 2, 4, 0, 8 | 1, 0.5,        // end point 2: temporary
-                            1, 2, 1, 0, 0, 0, -5, 3,       // reference 1: code 1 not allowed
-                            1, 2, -7, 0, 4 | 16, 10, -5, 3));
+  ASSERT_TRUE(d.AddEntSunpo(SunpoArgs{
+      .co = 1,
+      .tp = 1,
+      .px2 = 10,
+      .co2 = 1,
+      .tp2 = 1,
+      .px3 = 4,
+      .py3 = 1,
+      .px4 = 6,
+      .py4 = 1,
+      .pw = 1,
+      .ph = 1,
+      .pf = u"",
+      .ps = u"10",
+      .Ho1 = {.ex = 1, .co = 356, .tp = 99, .wd = 7, .fl = 1, .py1 = -5, .py2 = 1},
+      // Extension line 2 is absent (ex 0) whatever else it says.
+      .Ho2 = {.co = 3, .tp = 3, .wd = 3, .fl = 3, .px1 = 10, .py1 = -5, .px2 = 10, .py2 = 1},
+      .Te1 = {.ex = 1, .co = 2, .tp = 12, .pb = -1},               // code out of range
+      .Te2 = {.ex = 2, .co = 2, .tp = 4, .fl = 8 | 1, .pb = 0.5},  // temporary
+      .Kt1 = {.ex = 1, .co = 2, .tp = 1, .py = -5, .pb = 3},       // code 1 not allowed
+      .Kt2 = {.ex = 1, .co = 2, .tp = -7, .fl = 4 | 16, .px = 10, .py = -5, .pb = 3}}));
   const TEntJwwSunpo& s = d.EntSunpo[0];
   EXPECT_EQ(s.bSxfMode, 1);
   EXPECT_EQ(s.Ho1.att.nPenColor, 356);
@@ -360,10 +477,26 @@ TEST_F(Builder, SxfDimensionPartsAndPointCodes) {
 }
 
 TEST_F(Builder, SxfFormWithAllPartsAbsentIsNotSxf) {
-  ASSERT_TRUE(d.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 0, 0, 10, 0, 1, 1, 0, 0, 0, 4, 1, 6, 1, 1, 1, 0, 0,
-                            u"", u"10", 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1,
-                            1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1,
-                            1, 1));
+  ASSERT_TRUE(
+      d.AddEntSunpo(SunpoArgs{.co = 1,
+                              .tp = 1,
+                              .px2 = 10,
+                              .co2 = 1,
+                              .tp2 = 1,
+                              .px3 = 4,
+                              .py3 = 1,
+                              .px4 = 6,
+                              .py4 = 1,
+                              .pw = 1,
+                              .ph = 1,
+                              .pf = u"",
+                              .ps = u"10",
+                              .Ho1 = {.co = 1, .tp = 1, .px1 = 1, .py1 = 1, .px2 = 1, .py2 = 1},
+                              .Ho2 = {.co = 1, .tp = 1, .px1 = 1, .py1 = 1, .px2 = 1, .py2 = 1},
+                              .Te1 = {.co = 1, .tp = 1, .pb = 1},
+                              .Te2 = {.co = 1, .tp = 1, .pb = 1},
+                              .Kt1 = {.co = 1, .tp = 1, .px = 1, .py = 1, .pb = 1},
+                              .Kt2 = {.co = 1, .tp = 1, .px = 1, .py = 1, .pb = 1}}));
   const TEntJwwSunpo& s = d.EntSunpo[0];
   EXPECT_EQ(s.bSxfMode, 0);
   EXPECT_EQ(s.Ho1.start_x, 0.0);
@@ -374,10 +507,28 @@ TEST_F(Builder, SxfFormWithAllPartsAbsentIsNotSxf) {
 TEST_F(Builder, DimensionExtensionLinesFromReferencePoints) {
   // Dimension line at y = 10; reference points on y = 0; start 1 from them,
   // end 2 past the line.
-  ASSERT_TRUE(d.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 0, 10, 20, 10, 1, 2, 0, 0, 0, 10, 11, 2, 2, 0, 0,
-                            u"", u"20", 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 2,  //
-                            1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1,              //
-                            1, 1, -1, 0, 0, 0, 0, 1, 1, 1, -1, 0, 0, 20, 0, 1));
+  ASSERT_TRUE(
+      d.AddEntSunpo(SunpoFromRefArgs{.co = 1,
+                                     .tp = 1,
+                                     .py1 = 10,
+                                     .px2 = 20,
+                                     .py2 = 10,
+                                     .co2 = 1,
+                                     .tp2 = 2,
+                                     .px = 10,
+                                     .py = 11,
+                                     .pw = 2,
+                                     .ph = 2,
+                                     .pf = u"",
+                                     .ps = u"20",
+                                     .Ho1 = {.ex = 1, .co = 1, .tp = 1},
+                                     .d1 = 1,
+                                     .Ho2 = {.ex = 1, .co = 1, .tp = 1},
+                                     .d2 = 2,
+                                     .Te1 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                                     .Te2 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                                     .Kt1 = {.ex = 1, .co = 1, .tp = -1, .pb = 1},
+                                     .Kt2 = {.ex = 1, .co = 1, .tp = -1, .px = 20, .pb = 1}}));
   const TEntJwwSunpo& s = d.EntSunpo[0];
   EXPECT_EQ(s.bSxfMode, 1);
   EXPECT_NEAR(s.Ho1.start_x, 0, 1e-12);
@@ -389,18 +540,53 @@ TEST_F(Builder, DimensionExtensionLinesFromReferencePoints) {
   EXPECT_EQ(s.Kt2.start_x, 20.0);
   EXPECT_DOUBLE_EQ(s.Moji.start_x, 10 - 1.0);  // "20" centred at x 10
   // A reference point on the line's end still gives finite lines.
-  ASSERT_TRUE(d.AddEntSunpo(0, 0, 0, 1, 1, 0, 0, 0, 0, 20, 0, 1, 2, 0, 0, 0, 10, 1, 2, 2, 0, 0, u"",
-                            u"20", 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 2,  //
-                            1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1,         //
-                            1, 1, -1, 0, 0, 0, 0, 1, 1, 1, -1, 0, 0, 20, 0, 1));
+  ASSERT_TRUE(
+      d.AddEntSunpo(SunpoFromRefArgs{.co = 1,
+                                     .tp = 1,
+                                     .px2 = 20,
+                                     .co2 = 1,
+                                     .tp2 = 2,
+                                     .px = 10,
+                                     .py = 1,
+                                     .pw = 2,
+                                     .ph = 2,
+                                     .pf = u"",
+                                     .ps = u"20",
+                                     .Ho1 = {.ex = 1, .co = 1, .tp = 1},
+                                     .d1 = 1,
+                                     .Ho2 = {.ex = 1, .co = 1, .tp = 1},
+                                     .d2 = 2,
+                                     .Te1 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                                     .Te2 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                                     .Kt1 = {.ex = 1, .co = 1, .tp = -1, .pb = 1},
+                                     .Kt2 = {.ex = 1, .co = 1, .tp = -1, .px = 20, .pb = 1}}));
   EXPECT_TRUE(std::isfinite(d.EntSunpo[1].Ho1.end_x));
   EXPECT_TRUE(std::isfinite(d.EntSunpo[1].Ho2.end_y));
 }
 
 TEST_F(Builder, SolidCornersAndOwnColour) {
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 0, 10, 5, 0, 0, 0x123456, 1, 2, 3, 4, 5, 6, 7, 8));
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 0, 3, 99, 0, 0, 0x123456, 1, 2, 3, 4));
-  ASSERT_TRUE(d.AddEntSolid(0, 0, 0, 10, 1, 0, 0, 0x1000000, 1, 2, 3, 4, 5, 6));
+  ASSERT_TRUE(d.AddEntSolid(SolidArgs{.co = 10,
+                                      .tp = 5,
+                                      .fc = 0x123456,
+                                      .px1 = 1,
+                                      .py1 = 2,
+                                      .px2 = 3,
+                                      .py2 = 4,
+                                      .px3 = 5,
+                                      .py3 = 6,
+                                      .px4 = 7,
+                                      .py4 = 8}));
+  ASSERT_TRUE(d.AddEntSolid(
+      Solid2Args{.co = 3, .tp = 99, .fc = 0x123456, .px1 = 1, .py1 = 2, .px2 = 3, .py2 = 4}));
+  ASSERT_TRUE(d.AddEntSolid(Solid3Args{.co = 10,
+                                       .tp = 1,
+                                       .fc = 0x1000000,
+                                       .px1 = 1,
+                                       .py1 = 2,
+                                       .px2 = 3,
+                                       .py2 = 4,
+                                       .px3 = 5,
+                                       .py3 = 6}));
   const TEntJwwSolid& four = d.EntSolid[0];
   EXPECT_EQ(four.Color, 0x123456u);
   EXPECT_EQ(four.att.nPenColor, 10);
@@ -420,14 +606,38 @@ TEST_F(Builder, SolidCornersAndOwnColour) {
 }
 
 TEST_F(Builder, CurvedSolidKinds) {
-  ASSERT_TRUE(d.AddEntSolidA(0, 0, 0, 10, 0, 0, 0xABCDEF, 1, 2, 3, 0.5, 90));
-  ASSERT_TRUE(d.AddEntSolidA(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 0.5, 90, 30, 60));
-  ASSERT_TRUE(d.AddEntSolidC(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 0.5, 90, 30, 60, 1));
-  ASSERT_TRUE(d.AddEntSolidC(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 0.5, 90, 30, 60, 2));
-  ASSERT_TRUE(d.AddEntSolidC(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 0.5, 90, 30, 60, 3));
-  ASSERT_TRUE(d.AddEntSolidC(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 0.5, 90, 30, 60, 7));
-  ASSERT_TRUE(d.AddEntSolidD(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1.5, 0.5, 90, 30, 60, 2));
-  ASSERT_TRUE(d.AddEntSolidD(0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1.5, 0.5, 90, 30, 60, 1));
+  ASSERT_TRUE(d.AddEntSolidA(
+      SolidAArgs{.co = 10, .fc = 0xABCDEF, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90}));
+  ASSERT_TRUE(d.AddEntSolidA(SolidASectorArgs{
+      .co = 1, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90, .psa = 30, .pda = 60}));
+  ASSERT_TRUE(d.AddEntSolidC(
+      {.co = 1, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90, .psa = 30, .pda = 60, .tp = 1}));
+  ASSERT_TRUE(d.AddEntSolidC(
+      {.co = 1, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90, .psa = 30, .pda = 60, .tp = 2}));
+  ASSERT_TRUE(d.AddEntSolidC(
+      {.co = 1, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90, .psa = 30, .pda = 60, .tp = 3}));
+  ASSERT_TRUE(d.AddEntSolidC(
+      {.co = 1, .px = 1, .py = 2, .pr = 3, .ph = 0.5, .pka = 90, .psa = 30, .pda = 60, .tp = 7}));
+  ASSERT_TRUE(d.AddEntSolidD({.co = 1,
+                              .px = 1,
+                              .py = 2,
+                              .pr = 3,
+                              .pri = 1.5,
+                              .ph = 0.5,
+                              .pka = 90,
+                              .psa = 30,
+                              .pda = 60,
+                              .tp = 2}));
+  ASSERT_TRUE(d.AddEntSolidD({.co = 1,
+                              .px = 1,
+                              .py = 2,
+                              .pr = 3,
+                              .pri = 1.5,
+                              .ph = 0.5,
+                              .pka = 90,
+                              .psa = 30,
+                              .pda = 60,
+                              .tp = 1}));
   struct Expect {
     uint8_t style;
     double start, sweep, kind;
@@ -472,7 +682,7 @@ TEST_F(Builder, BlockDefinitionNamesAndNumbers) {
   int32_t n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
-    ASSERT_TRUE(d.AddBlkDef(1, 16, 3, 0, 0, 2, 0, c.bf, c.name));
+    ASSERT_TRUE(d.AddBlkDef({.cn = 1, .lg = 16, .ly = 3, .wd = 2, .bf = c.bf, .ps = c.name}));
     ++n;
     ASSERT_EQ(d.EntBlockDefN, n);
     EXPECT_EQ(d.Enthd.n2, n);
@@ -490,19 +700,20 @@ TEST_F(Builder, BlockDefinitionNamesAndNumbers) {
   EXPECT_EQ(d.GetBlkNo(u"DOOR~2"), 2);
   // The next number follows the largest, not the count.
   d.EntBlockDef[1].nNumber = 40;
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"NEXT"));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"NEXT"}));
   EXPECT_EQ(d.EntBlockDef.back().nNumber, 41u);
 }
 
 TEST_F(Builder, BlockInsertsNeedAValidDefinition) {
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"A"));
-  EXPECT_FALSE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 0));  // bn == EntBlockDefN
-  EXPECT_FALSE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, -1, 0, 0, 1, 1, 0));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"A"}));
+  EXPECT_FALSE(
+      d.AddEntBlock({.co = 1, .tp = 1, .bn = 1, .pbx = 1, .pby = 1}));  // bn == EntBlockDefN
+  EXPECT_FALSE(d.AddEntBlock({.co = 1, .tp = 1, .bn = -1, .pbx = 1, .pby = 1}));
   EXPECT_EQ(d.EntBlockN, 0);
   EXPECT_EQ(d.Enthd.n1, 0);
   EXPECT_TRUE(d.EntNo.empty());
 
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 0, 0, 0, 0, 5, 6, 0, -2, 90));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .px = 5, .py = 6, .pby = -2, .pa = 90}));
   const TEntJwwBlock& b = d.EntBlock[0];
   EXPECT_EQ(b.DPKijunTen_x, 5.0);
   EXPECT_EQ(b.dBairitsuX, 1.0);  // zero scale
@@ -515,11 +726,11 @@ TEST_F(Builder, BlockInsertsNeedAValidDefinition) {
 
 TEST_F(Builder, InsertNamesItsDefinitionByNumber) {
   // As read from a file: numbers that do not follow the indices.
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"A"));
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"B"));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"A"}));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"B"}));
   d.EntBlockDef[0].nNumber = 7;
   d.EntBlockDef[1].nNumber = 0;
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .tp = 1, .pbx = 1, .pby = 1}));
   EXPECT_EQ(d.EntBlock[0].nNumber, 7u);
   ASSERT_TRUE(d.AddEntPost());
   ASSERT_EQ(d.EntBlockTreeN, 1);
@@ -527,14 +738,15 @@ TEST_F(Builder, InsertNamesItsDefinitionByNumber) {
 }
 
 TEST_F(Builder, TwinsAppendToTheirDefinition) {
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"A"));
-  EXPECT_FALSE(d.AddBlkLine(1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1));
-  EXPECT_FALSE(d.AddBlkLine(-1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1));
-  EXPECT_FALSE(d.AddBlkSolidA(1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0));
-  EXPECT_FALSE(d.AddBlkMoji(1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, u"", u"x"));
-  ASSERT_TRUE(d.AddBlkLine(0, 0, 16, 0, 0, 10, 0, 0, 0, 0, 1, 1));
-  ASSERT_TRUE(d.AddBlkTen(0, 0, 0, 0, 1, 5, 0, 8, 3, 3, 0, 0));
-  ASSERT_TRUE(d.AddBlkSolidD(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 1, 0, 0, 90, 2));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"A"}));
+  EXPECT_FALSE(d.AddBlkLine(1, {.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
+  EXPECT_FALSE(d.AddBlkLine(-1, {.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
+  EXPECT_FALSE(d.AddBlkSolidA(1, SolidAArgs{.co = 1, .pr = 1, .ph = 1}));
+  EXPECT_FALSE(
+      d.AddBlkMoji(1, MojiAtArgs{.co = 1, .tp = 1, .pw = 1, .ph = 1, .pf = u"", .ps = u"x"}));
+  ASSERT_TRUE(d.AddBlkLine(0, {.lg = 16, .tp = 10, .px2 = 1, .py2 = 1}));
+  ASSERT_TRUE(d.AddBlkTen(0, {.co = 1, .tp = 5, .fl = 8, .px = 3, .py = 3}));
+  ASSERT_TRUE(d.AddBlkSolidD(0, {.co = 1, .pr = 2, .pri = 1, .ph = 1, .pda = 90, .tp = 2}));
   const TEntJwwBlockDef& b = d.EntBlockDef[0];
   EXPECT_EQ(b.N, 3);
   EXPECT_EQ(b.mLineN, 1);
@@ -553,9 +765,9 @@ TEST_F(Builder, TwinsAppendToTheirDefinition) {
 
 TEST_F(Builder, DefinitionCannotContainItself) {
   for (const char16_t* name : {u"A", u"B", u"C"})
-    ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, name));
+    ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = name}));
   auto insert = [&](int32_t into, int32_t of) {
-    return d.AddBlkBlock(into, 0, 0, 0, 1, 1, 0, 0, of, 0, 0, 1, 1, 0);
+    return d.AddBlkBlock(into, {.co = 1, .tp = 1, .bn = of, .pbx = 1, .pby = 1});
   };
   EXPECT_FALSE(insert(0, 0));  // directly
   EXPECT_TRUE(insert(0, 1));   // A holds B
@@ -571,19 +783,23 @@ TEST_F(Builder, DefinitionCannotContainItself) {
   EXPECT_EQ(d.EntBlockDef[2].N, 0);
   EXPECT_TRUE(d.EntBlockDef[2].mNo.empty());
 
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .tp = 1, .pbx = 1, .pby = 1}));
   ASSERT_TRUE(d.AddEntPost());
   EXPECT_EQ(d.EntBlockTreeN, 4);  // A, its B and C, and B's C
   EXPECT_EQ(d.EntBlockNum, 3);
 }
 
 TEST_F(Builder, PreAndPostKeepCountsAndTrimLists) {
-  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 4, u"A"));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 4, .ps = u"A"}));
   ASSERT_TRUE(d.AddEntPre());
   for (int i = 0; i < 1500; ++i)
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, i, 0, i, 1));
-  ASSERT_TRUE(d.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1));
-  ASSERT_TRUE(d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0));
+    ASSERT_TRUE(d.AddEntLine({.co = 1,
+                              .tp = 1,
+                              .px1 = static_cast<double>(i),
+                              .px2 = static_cast<double>(i),
+                              .py2 = 1}));
+  ASSERT_TRUE(d.AddBlkLine(0, {.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
+  ASSERT_TRUE(d.AddEntBlock({.co = 1, .tp = 1, .pbx = 1, .pby = 1}));
   EXPECT_EQ(d.EntLineN, 1500);
   EXPECT_EQ(d.Enthd.n1, 1501);
   EXPECT_EQ(d.EntBlockTreeN, 0);  // stale until the batch ends
@@ -601,16 +817,16 @@ TEST_F(Builder, PreAndPostKeepCountsAndTrimLists) {
 
 TEST_F(Builder, AppendingAfterAStaleCountUsesTheCount) {
   // A record past the count (dropped by marking) gives way to the new one.
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1));
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 2, 2, 2, 2));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 1, .py1 = 1, .px2 = 1, .py2 = 1}));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 2, .py1 = 2, .px2 = 2, .py2 = 2}));
   d.EntLineN = 1;
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 3, 3, 3, 3));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 3, .py1 = 3, .px2 = 3, .py2 = 3}));
   EXPECT_EQ(d.EntLineN, 2);
   ASSERT_EQ(d.EntLine.size(), 2u);
   EXPECT_EQ(d.EntLine[1].start_x, 3.0);
   // A count larger than the list (a forged file) is not trusted.
   d.Enthd.n1 = 1'000'000'000;
-  ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 4, 4, 4, 4));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 4, .py1 = 4, .px2 = 4, .py2 = 4}));
   EXPECT_EQ(d.Enthd.n1, 4);
   EXPECT_EQ(d.EntNo.back().EntNo, 2);
 }
@@ -623,7 +839,12 @@ TEST_F(Builder, ListsGrowGeometrically) {
   for (int i = 0; i < 20000; ++i) {
     const TEntJwwLine* line = d.EntLine.data();
     const TEntJwwNo* order = d.EntNo.data();
-    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 1, 0, i, 0, i, 1));
+    ASSERT_TRUE(d.AddEntLine({.co = 1,
+                              .tp = 1,
+                              .wd = 1,
+                              .px1 = static_cast<double>(i),
+                              .px2 = static_cast<double>(i),
+                              .py2 = 1}));
     line_moves += d.EntLine.data() != line;
     order_moves += d.EntNo.data() != order;
   }
