@@ -19,11 +19,36 @@ std::optional<std::string> Args::Value(const std::string& name) const {
   return it->second;
 }
 
+namespace {
+thread_local std::vector<CapturedMessage>* g_capture = nullptr;
+}  // namespace
+
+void Print(FILE* stream, const std::string& text) {
+  if (g_capture) {
+    g_capture->push_back({stream, text});
+    return;
+  }
+  std::fputs(text.c_str(), stream);
+}
+
+MessageCapture::MessageCapture(std::vector<CapturedMessage>& into) : previous_(g_capture) {
+  g_capture = &into;
+}
+
+MessageCapture::~MessageCapture() {
+  g_capture = previous_;
+}
+
 bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgSpec& spec,
                Args& out) {
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
+    if (a.empty()) {
+      // No file has an empty name; a script's unset variable is the usual cause.
+      UsageError(command, "an argument is empty");
+      return false;
+    }
     if (options_done || a.size() < 2 || a[0] != '-') {
       out.positional.push_back(std::move(a));
       continue;
@@ -63,12 +88,12 @@ bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgS
 }
 
 int UsageError(const char* command, const std::string& what) {
-  std::fprintf(stderr, "jwwkit %s: %s\n", command, what.c_str());
+  Print(stderr, std::string("jwwkit ") + command + ": " + what + "\n");
   return kExitUsage;
 }
 
 int FileError(const std::string& file, const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", file.c_str(), what.c_str());
+  Print(stderr, file + ": " + what + "\n");
   return kExitFile;
 }
 
@@ -111,16 +136,33 @@ const char* DocumentKindDescription(DocumentKind kind) {
   return "unknown file";
 }
 
+namespace {
+
+// Why a path that is not a regular file cannot be read, or empty.
+std::string NotAFile(platform::PathType type) {
+  switch (type) {
+    case platform::PathType::kNone:
+      return "no such file";
+    case platform::PathType::kDirectory:
+      return "is a folder";
+    case platform::PathType::kOther:
+      return "not a regular file (a device, a pipe or a link to nothing)";
+    case platform::PathType::kFile:
+      break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
 bool DetectDocumentKind(const std::string& file, DocumentKind& kind, std::string& why) {
   kind = DocumentKind::kUnknown;
   const fs::path path = platform::PathFromUtf8(file);
-  if (platform::IsDirectory(path)) {
-    why = "is a folder";
-    return false;
-  }
+  why = NotAFile(platform::TypeOf(path));
+  if (!why.empty()) return false;
   platform::InputFile in;
-  if (!platform::IsFile(path) || !in.Open(path)) {
-    why = platform::IsFile(path) ? "cannot open the file" : "no such file";
+  if (!in.Open(path)) {
+    why = "cannot open the file";
     return false;
   }
   char head[8] = {};
@@ -168,16 +210,72 @@ bool ParseEncoding(const std::string& text, int32_t& cb2) {
   return true;
 }
 
+int CheckInput(const std::string& in) {
+  const std::string why = NotAFile(platform::TypeOf(platform::PathFromUtf8(in)));
+  return why.empty() ? kExitOk : FileError(in, why);
+}
+
 int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force) {
+  if (int rc = CheckInput(in); rc != kExitOk) return rc;
   const fs::path in_path = platform::PathFromUtf8(in), out_path = platform::PathFromUtf8(out);
-  if (!platform::IsFile(in_path))
-    return FileError(in, platform::IsDirectory(in_path) ? "is a folder" : "no such file");
   if (platform::SameFile(in_path, out_path))
     return UsageError(command, "refusing to overwrite the input " + in);
-  if (platform::IsDirectory(out_path)) return FileError(out, "is a folder");
-  if (!force && platform::IsFile(out_path))
-    return UsageError(command, out + " exists (use --force to replace it)");
+  return CheckOutput(command, out, force);
+}
+
+int CheckOutput(const char* command, const std::string& out, bool force) {
+  switch (platform::TypeOf(platform::PathFromUtf8(out))) {
+    case platform::PathType::kNone:
+      break;
+    case platform::PathType::kFile:
+      if (!force) return UsageError(command, out + " exists (use --force to replace it)");
+      break;
+    case platform::PathType::kDirectory:
+      return UsageError(command, out + " is a folder, not a file to write");
+    case platform::PathType::kOther:
+      // Replacing it would put a file in place of a device or pipe, even as root.
+      return UsageError(command, out +
+                                     " exists and is not a regular file (a device, a pipe or a "
+                                     "link to nothing): refusing to replace it, even with --force");
+  }
   return kExitOk;
+}
+
+const char* DocumentKindExtension(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::kJww:
+      return ".jww";
+    case DocumentKind::kJws:
+      return ".jws";
+    case DocumentKind::kJwc:
+      return ".jwc";
+    case DocumentKind::kJwk:
+      return ".jwk";
+    case DocumentKind::kUnknown:
+      break;
+  }
+  return "";
+}
+
+void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind) {
+  const std::string want = DocumentKindExtension(kind);
+  std::string ext = platform::PathFromUtf8(out).extension().string();
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (want.empty() || ext == want) return;
+  Print(stderr, "warning: " + out + " holds a " + DocumentKindDescription(kind) +
+                    " but its name does not end in " + want +
+                    " (programs that go by the name will not read it)\n");
+}
+
+void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_run,
+                              bool offer_keep) {
+  if (u.definitions == 0 || kept) return;
+  Print(stdout, std::string(dry_run ? "would leave out " : "left out ") +
+                    std::to_string(u.definitions) + " block definition" +
+                    (u.definitions == 1 ? "" : "s") + " that no insert uses (" +
+                    std::to_string(u.entities) + " entit" + (u.entities == 1 ? "y" : "ies") +
+                    (offer_keep ? "; --keep-unreferenced-blocks writes them)\n" : ")\n"));
 }
 
 int ConvertJwwFile(const std::string& in, const std::string& out,
@@ -210,14 +308,18 @@ int ConvertJwsFile(const std::string& in, const std::string& out,
   }
   result.version_read = d.Enthd.jwVer;
   if (settings.remove_points) result.removed = Proc2a(d, settings.rg1, settings.rg2);
+  d.MakeBlockTree();
+  result.unreferenced = CountUnreferencedBlocks(d);
+  d.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
   d.SetFileOutOption(OutputTextOption(settings.cb2, d.MojiEncode));
   const int32_t ver = settings.out_version != 0 ? settings.out_version : d.Enthd.jwVer;
-  if (!d.FileOut(ArgPath(out), ver)) {
+  std::string bytes;
+  if (settings.dry_run ? !d.FileOutToBuffer(bytes, ver) : !d.FileOut(ArgPath(out), ver)) {
     result.failed_at = ConversionStage::kWrite;
     result.error = d.LastError();
     return FileError(out, DescribeError(d.LastError()));
   }
-  result.written = true;
+  result.written = !settings.dry_run;
   result.version_written = TJwsData::OutputVersion(ver);
   return kExitOk;
 }
@@ -248,9 +350,10 @@ int ConvertFixed(const std::string& in, const std::string& out, const Conversion
     return FileError(
         out, std::string("cannot be written: the texts do not fit the ") + format + " format");
   }
+  if (settings.dry_run) return kExitOk;
   if (!d.FileOut(ArgPath(out))) {
     result.failed_at = ConversionStage::kWrite;
-    return FileError(out, "cannot create the file");
+    return FileError(out, DescribeError(d.LastError()));
   }
   result.written = true;
   return kExitOk;

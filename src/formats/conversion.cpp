@@ -134,11 +134,15 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
   }
 
   if (settings.remove_points) result.removed = Proc2a(JWW1, settings.rg1, settings.rg2);
+  JWW1.MakeBlockTree();
+  result.unreferenced = CountUnreferencedBlocks(JWW1);
+  JWW1.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
   JWW1.SetFileOutOption(OutputTextOption(settings.cb2, JWW1.MojiEncode));
   const int32_t version = settings.out_version != 0 ? settings.out_version : JWW1.Enthd.jwVer;
   result.version_written = version;
-  if (JWW1.FileOut(dst, version)) {
-    result.written = true;
+  std::string bytes;
+  if (settings.dry_run ? JWW1.FileOutToBuffer(bytes, version) : JWW1.FileOut(dst, version)) {
+    result.written = !settings.dry_run;
   } else {
     result.failed_at = ConversionStage::kWrite;
     result.error = JWW1.LastError();

@@ -273,6 +273,7 @@ void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {
   opt.source_version = Enthd.jwVer;
   opt.file_out_opt = FileOutOpt;
   opt.pens = DefPens;
+  opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
   WriteEntityList(aw, *this, opt);
   WriteBlockDefList(aw, *this, opt);
 }

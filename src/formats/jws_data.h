@@ -50,6 +50,8 @@ class TJwsData : public TJwwBuilder, public TBindImageStore {
   std::vector<TEntJwwLayerGroup> EntLgrp;  // only the scales are stored
   std::vector<TEntJwwMojiType> EntMoj;     // text types for the building interface
   int32_t FileOutOpt = 0;
+  // Writes every block definition under its own number (see EntityWriteOptions).
+  bool KeepUnreferencedBlocks = false;
   int32_t FontNameN = 0;
   std::vector<UString> FontNames;
   bool MojiEncode = false;  // the file read had strings in UTF-16 form

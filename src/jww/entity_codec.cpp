@@ -313,6 +313,7 @@ struct WriteContext {
   std::unordered_map<uint32_t, uint32_t> block_no;  // nNumber -> number written
 
   uint32_t BlockNo(uint32_t n) const {
+    if (opt.keep_unreferenced_blocks) return n;
     auto it = block_no.find(n);
     return it == block_no.end() ? 0 : it->second;
   }
@@ -660,13 +661,14 @@ void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWri
 
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
   WriteContext c{aw, doc, opt, BlockNumberMap(doc)};
-  aw.WriteArchiveCount(static_cast<uint32_t>(std::max(doc.EntBlockNum, 0)));
   const int32_t ndef =
       std::min<int32_t>(doc.EntBlockDefN, static_cast<int32_t>(doc.EntBlockDef.size()));
+  const bool keep = opt.keep_unreferenced_blocks;
+  aw.WriteArchiveCount(static_cast<uint32_t>(std::max(keep ? ndef : doc.EntBlockNum, 0)));
   ByteWriter& out = aw.Out();
   for (int32_t i = 0; i < ndef; ++i) {
     const TEntJwwBlockDef& b = doc.EntBlockDef[i];
-    if (!b.ref_flag) continue;
+    if (!b.ref_flag && !keep) continue;
     aw.WriteClassTag(kClassList);
     WriteEntityAttr(aw, b.att, kClassList, opt.pens);
     out.U32(c.BlockNo(b.nNumber));

@@ -173,6 +173,20 @@ void TJwwEntities::MakeBlockTree() {
     if (EntBlockDef[i].ref_flag) EntBlockDef[i].ref_no = EntBlockNum++;
 }
 
+UnreferencedBlocks CountUnreferencedBlocks(const TJwwEntities& d) {
+  UnreferencedBlocks u;
+  const int32_t ndef =
+      std::min<int32_t>(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
+  for (int32_t i = 0; i < ndef; ++i) {
+    const TEntJwwBlockDef& b = d.EntBlockDef[i];
+    if (b.ref_flag) continue;
+    ++u.definitions;
+    for (const TEntJwwNo& e : b.mNo)
+      if (IsLiveEntry(e, b)) ++u.entities;
+  }
+  return u;
+}
+
 uint32_t TJwwEntities::ChangeBlockNo(uint32_t n) const {
   const int32_t ndef = std::min<int32_t>(EntBlockDefN, static_cast<int32_t>(EntBlockDef.size()));
   for (int32_t i = 0; i < ndef; ++i) {
