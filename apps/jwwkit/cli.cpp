@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "formats/jwc_data.h"
-#include "formats/jwk_data.h"
-#include "formats/jws_data.h"
 #include "platform/file_system.h"
 #include "platform/run_folder.h"
 #include "platform/text_codec.h"
@@ -104,94 +101,8 @@ std::string DescribeError(const DocumentError& e) {
   return s;
 }
 
-const char* DocumentKindName(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return "JWW";
-    case DocumentKind::kJws:
-      return "JWS";
-    case DocumentKind::kJwc:
-      return "JWC";
-    case DocumentKind::kJwk:
-      return "JWK";
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return "unknown";
-}
-
-const char* DocumentKindDescription(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return "JWW drawing";
-    case DocumentKind::kJws:
-      return "JWS figure";
-    case DocumentKind::kJwc:
-      return "JWC drawing";
-    case DocumentKind::kJwk:
-      return "JWK symbol";
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return "unknown file";
-}
-
-namespace {
-
-// Why a path that is not a regular file cannot be read, or empty.
-std::string NotAFile(platform::PathType type) {
-  switch (type) {
-    case platform::PathType::kNone:
-      return "no such file";
-    case platform::PathType::kDirectory:
-      return "is a folder";
-    case platform::PathType::kOther:
-      return "not a regular file (a device, a pipe or a link to nothing)";
-    case platform::PathType::kFile:
-      break;
-  }
-  return std::string();
-}
-
-}  // namespace
-
 bool DetectDocumentKind(const std::string& file, DocumentKind& kind, std::string& why) {
-  kind = DocumentKind::kUnknown;
-  const fs::path path = platform::PathFromUtf8(file);
-  why = NotAFile(platform::TypeOf(path));
-  if (!why.empty()) return false;
-  platform::InputFile in;
-  if (!in.Open(path)) {
-    why = "cannot open the file";
-    return false;
-  }
-  char head[8] = {};
-  size_t got = 0;
-  while (got < sizeof head) {
-    ptrdiff_t n = in.Read(head + got, sizeof head - got);
-    if (n < 0) {
-      why = "cannot read the file";
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  // A JWW drawing begins with its identifier; the other kinds are checked by
-  // their own readers.
-  const UString name = platform::PathToU16(path);
-  if (got == sizeof head && std::string_view(head, got) == "JwwData.")
-    kind = DocumentKind::kJww;
-  else if (TJwsData().FileCheck(name))
-    kind = DocumentKind::kJws;
-  else if (TJwcData::FileCheck(name))
-    kind = DocumentKind::kJwc;
-  else if (TJwkData::FileCheck(name))
-    kind = DocumentKind::kJwk;
-  if (kind == DocumentKind::kUnknown) {
-    why = "not a JWW, JWS, JWC or JWK file (no known identifier at byte 0)";
-    return false;
-  }
-  return true;
+  return jwwkit::DetectDocumentKind(platform::PathFromUtf8(file), kind, why);
 }
 
 UString ArgPath(const std::string& arg) {
@@ -211,8 +122,11 @@ bool ParseEncoding(const std::string& text, int32_t& cb2) {
 }
 
 int CheckInput(const std::string& in) {
-  const std::string why = NotAFile(platform::TypeOf(platform::PathFromUtf8(in)));
-  return why.empty() ? kExitOk : FileError(in, why);
+  DocumentKind kind;
+  std::string why;
+  if (platform::TypeOf(platform::PathFromUtf8(in)) == platform::PathType::kFile) return kExitOk;
+  DetectDocumentKind(in, kind, why);  // says why it is not a file to read
+  return FileError(in, why);
 }
 
 int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force) {
@@ -259,7 +173,7 @@ const char* DocumentKindExtension(DocumentKind kind) {
 
 void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind) {
   const std::string want = DocumentKindExtension(kind);
-  std::string ext = platform::PathFromUtf8(out).extension().string();
+  std::string ext = platform::PathToUtf8(platform::PathFromUtf8(out).extension());
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (want.empty() || ext == want) return;
@@ -278,13 +192,10 @@ void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_r
                     (offer_keep ? "; --keep-unreferenced-blocks writes them)\n" : ")\n"));
 }
 
-int ConvertJwwFile(const std::string& in, const std::string& out,
-                   const ConversionSettings& settings, ConversionResult& result) {
-  TJwwData d;
-  d.BindImageExp = true;
-  d.BindImageExr = true;
-  d.BindImageFolder = platform::PathToU16(platform::SystemTempDirectory());
-  result = ConvertDrawingFile(d, ArgPath(in), ArgPath(out), settings);
+int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::string& out,
+                        const ConversionSettings& settings, ConversionResult& result) {
+  result = jwwkit::ConvertDocumentFile(kind, ArgPath(in), ArgPath(out), settings,
+                                       platform::PathToU16(platform::SystemTempDirectory()));
   switch (result.failed_at) {
     case ConversionStage::kNone:
       return kExitOk;
@@ -295,92 +206,6 @@ int ConvertJwwFile(const std::string& in, const std::string& out,
       break;
   }
   return FileError(out, DescribeError(result.error));
-}
-
-int ConvertJwsFile(const std::string& in, const std::string& out,
-                   const ConversionSettings& settings, ConversionResult& result) {
-  result = {};
-  TJwsData d;
-  if (!d.FileIn(ArgPath(in))) {
-    result.failed_at = ConversionStage::kRead;
-    result.error = d.LastError();
-    return FileError(in, DescribeError(d.LastError()));
-  }
-  result.version_read = d.Enthd.jwVer;
-  if (settings.remove_points) result.removed = Proc2a(d, settings.rg1, settings.rg2);
-  d.MakeBlockTree();
-  result.unreferenced = CountUnreferencedBlocks(d);
-  d.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
-  d.SetFileOutOption(OutputTextOption(settings.cb2, d.MojiEncode));
-  const int32_t ver = settings.out_version != 0 ? settings.out_version : d.Enthd.jwVer;
-  std::string bytes;
-  if (settings.dry_run ? !d.FileOutToBuffer(bytes, ver) : !d.FileOut(ArgPath(out), ver)) {
-    result.failed_at = ConversionStage::kWrite;
-    result.error = d.LastError();
-    return FileError(out, DescribeError(d.LastError()));
-  }
-  result.written = !settings.dry_run;
-  result.version_written = TJwsData::OutputVersion(ver);
-  return kExitOk;
-}
-
-namespace {
-
-// Reads, removes and writes one fixed-format document (TJwcData or TJwkData).
-template <typename Doc>
-int ConvertFixed(const std::string& in, const std::string& out, const ConversionSettings& settings,
-                 ConversionResult& result, const char* format) {
-  result = {};
-  Doc d;
-  if (!d.FileIn(ArgPath(in))) {
-    result.failed_at = ConversionStage::kRead;
-    result.error = d.LastError();
-    return FileError(in, DescribeError(d.LastError()));
-  }
-  // Without a temporary mark only "every point, the drawing too" removes any;
-  // there are no block definitions.
-  if (settings.remove_points && settings.rg1 == 1 && settings.rg2 == 1) {
-    result.removed.drawing = d.tenN;
-    d.RemoveAllPoints();
-  }
-  // The memory form tells what the format cannot hold apart from a failed write.
-  std::string probe;
-  if (!d.WriteBytes(probe)) {
-    result.failed_at = ConversionStage::kWrite;
-    return FileError(
-        out, std::string("cannot be written: the texts do not fit the ") + format + " format");
-  }
-  if (settings.dry_run) return kExitOk;
-  if (!d.FileOut(ArgPath(out))) {
-    result.failed_at = ConversionStage::kWrite;
-    return FileError(out, DescribeError(d.LastError()));
-  }
-  result.written = true;
-  return kExitOk;
-}
-
-}  // namespace
-
-int ConvertFixedFormatFile(DocumentKind kind, const std::string& in, const std::string& out,
-                           const ConversionSettings& settings, ConversionResult& result) {
-  if (kind == DocumentKind::kJwc) return ConvertFixed<TJwcData>(in, out, settings, result, "JWC");
-  return ConvertFixed<TJwkData>(in, out, settings, result, "JWK");
-}
-
-int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::string& out,
-                        const ConversionSettings& settings, ConversionResult& result) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return ConvertJwwFile(in, out, settings, result);
-    case DocumentKind::kJws:
-      return ConvertJwsFile(in, out, settings, result);
-    case DocumentKind::kJwc:
-    case DocumentKind::kJwk:
-      return ConvertFixedFormatFile(kind, in, out, settings, result);
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return FileError(in, "not a drawing jwwkit can read");
 }
 
 std::string JsonString(UStringView text) {

@@ -13,6 +13,7 @@
 
 #include "common/types.h"
 #include "formats/conversion.h"
+#include "formats/document_kind.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit::cli {
@@ -69,18 +70,8 @@ int FileError(const std::string& file, const std::string& what);
 // The document's failure in words: "unknown entity class at byte 81234".
 std::string DescribeError(const DocumentError& e);
 
-// The kinds of Jw_cad documents, told apart by their content, never by the
-// file name: drawings (JWW), figures (JWS), older drawings (JWC), symbols (JWK).
-enum class DocumentKind { kUnknown, kJww, kJws, kJwc, kJwk };
-const char* DocumentKindName(DocumentKind kind);
-// "JWW drawing", "JWS figure", ...
-const char* DocumentKindDescription(DocumentKind kind);
-// JWC and JWK files have one fixed layout: no version, texts always in code page 932.
-inline bool IsFixedFormat(DocumentKind kind) {
-  return kind == DocumentKind::kJwc || kind == DocumentKind::kJwk;
-}
-// Looks at the start of `file` (a name as given, UTF-8); false (with the
-// reason) when it cannot be read or holds none of the four kinds.
+// The kind of `file` (a name as given, UTF-8); false (with the reason) when it
+// cannot be read or holds none of the four kinds.
 bool DetectDocumentKind(const std::string& file, DocumentKind& kind, std::string& why);
 
 // Path from a command-line argument (UTF-8 here) as the library's text.
@@ -109,22 +100,10 @@ void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind);
 void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_run,
                               bool offer_keep = true);
 
-// Reads IN, converts as the settings say and writes OUT, with the embedded images
-// passed through a folder of this run in the system's temporary folder. On a
-// failure prints why ("IN: unknown entity class at byte 81234") and nothing is
-// written. Returns the exit code.
-int ConvertJwwFile(const std::string& in, const std::string& out,
-                   const ConversionSettings& settings, ConversionResult& result);
-// The same for a JWS figure: the points go by the drawing's rule, the version
-// written follows the figure's rule (230 or less as 230, 300 as 351).
-int ConvertJwsFile(const std::string& in, const std::string& out,
-                   const ConversionSettings& settings, ConversionResult& result);
-// The same for a JWC drawing or a JWK symbol. Their points carry no temporary
-// mark, so only rg1 = 1 with rg2 = 1 removes any (every point); out_version and
-// cb2 are ignored (the caller refuses them).
-int ConvertFixedFormatFile(DocumentKind kind, const std::string& in, const std::string& out,
-                           const ConversionSettings& settings, ConversionResult& result);
-// Dispatches to the converter of the kind.
+// Reads IN, converts it as the settings say and as its kind wants, and writes
+// OUT; a drawing's embedded images pass through a folder of this run in the
+// system's temporary folder. On a failure prints why ("IN: unknown entity
+// class at byte 81234") and nothing is written. Returns the exit code.
 int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::string& out,
                         const ConversionSettings& settings, ConversionResult& result);
 

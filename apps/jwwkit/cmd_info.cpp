@@ -11,6 +11,7 @@
 #include "formats/jwk_data.h"
 #include "formats/jws_data.h"
 #include "jww/drawing_summary.h"
+#include "jww/entity_list.h"
 #include "jww/jww_data.h"
 #include "platform/text_codec.h"
 
@@ -56,26 +57,19 @@ struct Info {
   std::vector<UString> fonts;
 };
 
-template <typename Container>
-void CountList(const std::vector<TEntJwwNo>& order, const Container& c,
-               const std::vector<TEntJwwTen>& points, KindCounts& counts) {
-  for (const TEntJwwNo& e : order) {
-    if (!IsLiveEntry(e, c)) continue;
+void CountList(const ConstEntityList& l, KindCounts& counts) {
+  l.ForEachLive([&](const TEntJwwNo& e) {
     ++counts.kind[e.EntType];
-    if (e.EntType == kEntTen && static_cast<size_t>(e.EntNo) < points.size() &&
-        points[static_cast<size_t>(e.EntNo)].bKariten != 0)
+    if (e.EntType == kEntTen && l.ten[static_cast<size_t>(e.EntNo)].bKariten != 0)
       ++counts.temporary_points;
-  }
+  });
 }
 
 // The entity counts of a drawing or figure (the lists they share).
 void CountEntities(const TJwwEntities& d, Info& info) {
-  CountList(d.EntNo, d, d.EntTen, info.drawing);
-  const size_t defs =
-      std::min(d.EntBlockDef.size(), static_cast<size_t>(std::max(d.EntBlockDefN, 0)));
-  for (size_t i = 0; i < defs; ++i) {
-    const TEntJwwBlockDef& b = d.EntBlockDef[i];
-    CountList(b.mNo, b, b.mTen, info.definitions);
+  CountList(ListOf(d), info.drawing);
+  for (const TEntJwwBlockDef& b : Definitions(d)) {
+    CountList(ListOf(b), info.definitions);
     ++info.defs;
     if (b.ref_flag) ++info.referenced;
   }
@@ -99,9 +93,8 @@ std::optional<Info> ReadJww(const std::string& file) {
   info.memo = d.Enthd.strMemo;
   info.print_scale = d.Enthd.dPrtBairitsu;
   CountEntities(d, info);
-  const size_t n = std::min(d.BindImage.size(), static_cast<size_t>(std::max(d.BindImageN, 0)));
-  for (size_t i = 0; i < n; ++i)
-    info.images.emplace_back(d.BindImage[i].Fname, d.BindImage[i].Fsize);
+  for (const TBindImageType& img : LiveSpan(d.BindImage, d.BindImageN))
+    info.images.emplace_back(img.Fname, img.Fsize);
   const JwwDrawingSummary s = SummarizeDrawing(d);
   if (s.HasExtents) info.extents = Extents{s.MinX, s.MinY, s.MaxX, s.MaxY};
   info.paper = std::make_pair(s.PaperWidth, s.PaperHeight);

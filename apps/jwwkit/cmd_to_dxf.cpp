@@ -44,7 +44,8 @@ constexpr const char* kHelp =
     "  --no-expand-codes    keep text codes such as %f or =d as they are written\n"
     "  --no-expand-formatting  keep caret codes (^u, ^o ...) in texts as they are\n"
     "  --join-polylines     join grouped lines and arcs into polylines\n"
-    "  --dimensions         rebuild dimensions from grouped block contents\n"
+    "  --dimensions         rebuild dimensions from grouped block contents (not\n"
+    "                       built yet: they stay lines and texts, with a note)\n"
     "  --text-styles T      per-type (the default): one style per text type;\n"
     "                       fixed: one style for all; per-font: one per font\n"
     "  --frame-paper WxH    paper of print-origin frames in mm (default: the\n"
@@ -122,6 +123,10 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
   s.ExpandTextFormatting = !args.Has("--no-expand-formatting");
   s.JoinPolylines = args.Has("--join-polylines");
   s.ConvertDimensionGroups = args.Has("--dimensions");
+  if (s.ConvertDimensionGroups)
+    std::fprintf(stderr,
+                 "jwwkit to-dxf: --dimensions is not built yet; dimensions stay lines and "
+                 "texts\n");
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/live_count.h"
 #include "driver/shared_values.h"
 #include "platform/case_map.h"
 #include "platform/file_system.h"
@@ -146,11 +147,8 @@ void RefListClear() {
 
 const UString* RefListFind(UStringView name) {
   const SharedValues& shared = Shared();
-  const size_t count =
-      std::min(shared.RefList.size(), static_cast<size_t>(std::max(shared.RefListN, 0)));
-  for (size_t i = 0; i < count; ++i) {
-    if (shared.RefList[i].s1 == name) return &shared.RefList[i].s2;
-  }
+  for (const TStr2List& pair : LiveSpan(shared.RefList, shared.RefListN))
+    if (pair.s1 == name) return &pair.s2;
   return nullptr;
 }
 

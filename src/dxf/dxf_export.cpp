@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <span>
 
@@ -22,6 +23,7 @@
 #include "dxf/dxf_export_source.h"
 #include "dxf/dxf_model.h"
 #include "dxf/layer_count.h"
+#include "jww/entity_list.h"
 #include "platform/file_system.h"
 
 namespace jwwkit {
@@ -38,42 +40,6 @@ template <class T>
 const T* At(const std::vector<T>& v, int32_t count, int32_t i) {
   if (i < 0 || i >= count || static_cast<size_t>(i) >= v.size()) return nullptr;
   return &v[static_cast<size_t>(i)];
-}
-
-// The entity arrays of the drawing or of one block definition.
-struct Lists {
-  const std::vector<TEntJwwNo>* no;
-  const std::vector<TEntJwwLine>* line;
-  int32_t lineN;
-  const std::vector<TEntJwwEnko>* enko;
-  int32_t enkoN;
-  const std::vector<TEntJwwTen>* ten;
-  int32_t tenN;
-  const std::vector<TEntJwwMoji>* moji;
-  int32_t mojiN;
-  const std::vector<TEntJwwSunpo>* sunpo;
-  int32_t sunpoN;
-  const std::vector<TEntJwwSolid>* solid;
-  int32_t solidN;
-  const std::vector<TEntJwwBlock>* block;
-  int32_t blockN;
-};
-
-Lists ListsOf(const TJwwEntities& d) {
-  return {&d.EntNo,    &d.EntLine,  d.EntLineN,  &d.EntEnko,  d.EntEnkoN,
-          &d.EntTen,   d.EntTenN,   &d.EntMoji,  d.EntMojiN,  &d.EntSunpo,
-          d.EntSunpoN, &d.EntSolid, d.EntSolidN, &d.EntBlock, d.EntBlockN};
-}
-Lists ListsOf(const TEntJwwBlockDef& b) {
-  return {&b.mNo,   &b.mLine,  b.mLineN,  &b.mEnko,  b.mEnkoN,  &b.mTen,   b.mTenN,  &b.mMoji,
-          b.mMojiN, &b.mSunpo, b.mSunpoN, &b.mSolid, b.mSolidN, &b.mBlock, b.mBlockN};
-}
-
-// Calls fn(entry) for every live entry of the drawing or definition, in order.
-template <class Owner, class Fn>
-void ForEachLive(const Owner& o, const Lists& l, Fn fn) {
-  for (const TEntJwwNo& e : *l.no)
-    if (IsLiveEntry(e, o)) fn(e);
 }
 
 int32_t GroupOf(const TEntJwwAttr& a) {
@@ -129,7 +95,19 @@ class Exporter {
  private:
   // ---- attributes ----
   uint32_t Rgb(int32_t pen) const { return in_.ga->GetAttrColcol(pen); }
-  int32_t Aci(int32_t pen) const { return src_.jwc ? JwcColorToAci(pen) : NearestAci(Rgb(pen)); }
+  // Colour indices of the pen numbers, worked out once: the search for the
+  // nearest colour is the dearest step per entity.
+  void MakePenTable() {
+    for (size_t pen = 0; pen < pen_aci_.size(); ++pen) {
+      const int32_t n = static_cast<int32_t>(pen);
+      pen_aci_[pen] = src_.jwc ? JwcColorToAci(n) : NearestAci(Rgb(n));
+    }
+  }
+  int32_t Aci(int32_t pen) const {
+    if (pen >= 0 && static_cast<size_t>(pen) < pen_aci_.size())
+      return pen_aci_[static_cast<size_t>(pen)];
+    return src_.jwc ? JwcColorToAci(pen) : NearestAci(Rgb(pen));
+  }
   int32_t Ltype(int32_t style) const {
     return src_.jwc ? JwcLtypeToDxf(style) : JwwLtypeToDxf(style);
   }
@@ -184,8 +162,9 @@ class Exporter {
   TDXFmodel& m_;
   const double hw_, hh_;  // half the paper: the shift of the model's coordinates
   std::array<double, 16> group_scale_{};
-  int32_t most_used_ = -1;          // the group whose scale space mode 2 uses
-  std::vector<int32_t> def_block_;  // DXF block of each definition, -1 none
+  std::array<int32_t, 357> pen_aci_{};  // pen numbers 0..356
+  int32_t most_used_ = -1;              // the group whose scale space mode 2 uses
+  std::vector<int32_t> def_block_;      // DXF block of each definition, -1 none
   int64_t entities_ = 0;
   const UString out_folder_;  // where copied images go
 };
@@ -196,6 +175,7 @@ void Exporter::Build(int32_t ver, int64_t& entities, int64_t& blocks) {
         static_cast<size_t>(g) < src_.groups.size()
             ? LayerScaleOfGroup(src_.groups[static_cast<size_t>(g)].adScale)
             : 1.0;
+  MakePenTable();
   SetUp(ver);
   TextContext();
   m_.SetLayerNameType(set_.LayerNameType);
@@ -273,7 +253,8 @@ void Exporter::Layers() {
     if (src_.jwc)
       c.JWC_CountUp(GroupOf(a) * 16 + LayerOf(a), a.nPenColor, lt);
     else
-      c.JWW_CountUp(GroupOf(a), LayerOf(a), own_colour ? colour : Rgb(a.nPenColor), lt);
+      c.JWW_CountUpIndex(GroupOf(a), LayerOf(a), own_colour ? NearestAci(colour) : Aci(a.nPenColor),
+                         lt);
   };
   auto linear = [&](const TEntJwwAttr& a) {
     if (a.nPenColor != 9 && a.nPenStyle != 9) count(a, false, 0, true);
@@ -282,29 +263,29 @@ void Exporter::Layers() {
     if (a.nPenColor != 9) count(a, false, 0, false);
   };
   const TJwwEntities& d = *src_.d;
-  const Lists l = ListsOf(d);
-  ForEachLive(d, l, [&](const TEntJwwNo& e) {
+  const ConstEntityList l = ListOf(d);
+  l.ForEachLive([&](const TEntJwwNo& e) {
     switch (e.EntType) {
       case kEntLine:
-        if (auto* p = At(*l.line, l.lineN, e.EntNo)) linear(p->att);
+        if (auto* p = At(l.line, l.lineN, e.EntNo)) linear(p->att);
         break;
       case kEntEnko:
-        if (auto* p = At(*l.enko, l.enkoN, e.EntNo)) linear(p->att);
+        if (auto* p = At(l.enko, l.enkoN, e.EntNo)) linear(p->att);
         break;
       case kEntTen:
-        if (auto* p = At(*l.ten, l.tenN, e.EntNo)) coloured(p->att);
+        if (auto* p = At(l.ten, l.tenN, e.EntNo)) coloured(p->att);
         break;
       case kEntMoji:
-        if (auto* p = At(*l.moji, l.mojiN, e.EntNo)) coloured(p->att);
+        if (auto* p = At(l.moji, l.mojiN, e.EntNo)) coloured(p->att);
         break;
       case kEntSunpo:
-        if (auto* p = At(*l.sunpo, l.sunpoN, e.EntNo)) {
+        if (auto* p = At(l.sunpo, l.sunpoN, e.EntNo)) {
           linear(p->Sen.att);
           coloured(p->Moji.att);
         }
         break;
       case kEntSolid:
-        if (auto* p = At(*l.solid, l.solidN, e.EntNo)) {
+        if (auto* p = At(l.solid, l.solidN, e.EntNo)) {
           if (p->att.nPenColor == 9) break;
           if (p->att.nPenColor == 10)
             count(p->att, true, WinColorToAlpha(static_cast<int32_t>(p->Color)), false);
@@ -373,12 +354,10 @@ void Exporter::Styles() {
 bool Exporter::HasPoints() const {
   const TJwwEntities& d = *src_.d;
   bool any = false;
-  ForEachLive(d, ListsOf(d), [&](const TEntJwwNo& e) { any |= e.EntType == kEntTen; });
-  for (int32_t i = 0; !any && i < d.EntBlockDefN && static_cast<size_t>(i) < d.EntBlockDef.size();
-       ++i) {
-    const TEntJwwBlockDef& b = d.EntBlockDef[static_cast<size_t>(i)];
-    if (b.ref_flag)
-      ForEachLive(b, ListsOf(b), [&](const TEntJwwNo& e) { any |= e.EntType == kEntTen; });
+  ListOf(d).ForEachLive([&](const TEntJwwNo& e) { any |= e.EntType == kEntTen; });
+  for (const TEntJwwBlockDef& b : Definitions(d)) {
+    if (any) break;
+    if (b.ref_flag) ListOf(b).ForEachLive([&](const TEntJwwNo& e) { any |= e.EntType == kEntTen; });
   }
   return any;
 }
@@ -415,11 +394,11 @@ double FramePercent(const UString& s) {
 
 void Exporter::Frames() {
   const TJwwEntities& d = *src_.d;
-  const Lists l = ListsOf(d);
+  const ConstEntityList l = ListOf(d);
   m_.InitZwhv(true);
-  ForEachLive(d, l, [&](const TEntJwwNo& e) {
+  l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntLine) return;
-    const TEntJwwLine* p = At(*l.line, l.lineN, e.EntNo);
+    const TEntJwwLine* p = At(l.line, l.lineN, e.EntNo);
     if (!p || !LayerOn(p->att) || p->att.nPenColor != 9 || p->att.nPenStyle != 16 ||
         p->att.nPenWidth != 200)
       return;
@@ -435,9 +414,9 @@ void Exporter::Frames() {
   const double fw = set_.FramePaperWidth > 0 ? set_.FramePaperWidth : in_.paper_w;
   const double fh = set_.FramePaperHeight > 0 ? set_.FramePaperHeight : in_.paper_h;
   const std::u16string_view mark = u"【印刷原点】";
-  ForEachLive(d, l, [&](const TEntJwwNo& e) {
+  l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntMoji) return;
-    const TEntJwwMoji* t = At(*l.moji, l.mojiN, e.EntNo);
+    const TEntJwwMoji* t = At(l.moji, l.mojiN, e.EntNo);
     if (!t || !LayerOn(t->att) || t->att.nPenColor != 9 || t->nMojiShu % 100 != 0 ||
         IsImageRef(t->str) || !t->str.starts_with(mark))
       return;
@@ -497,56 +476,84 @@ void Exporter::Entities() {
     m_.deLgp[g].sc = group_scale_[g];
   m_.SetLgp(set_.BaseLayerGroup, most_used_);
   const TJwwEntities& d = *src_.d;
-  const int32_t defs =
-      std::min<int32_t>(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
-  def_block_.assign(static_cast<size_t>(std::max(defs, 0)), -1);
-  for (int32_t i = 0; i < defs; ++i) {
-    const TEntJwwBlockDef& b = d.EntBlockDef[static_cast<size_t>(i)];
+  const auto defs = Definitions(d);
+  def_block_.assign(defs.size(), -1);
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const TEntJwwBlockDef& b = defs[i];
     if (!b.ref_flag) continue;
     UString name = b.strName;
     const size_t cut = name.find(u"@@SfigorgFlag@@");
     if (cut != UString::npos) name.resize(cut);
-    def_block_[static_cast<size_t>(i)] = m_.AddBlockDef(name, static_cast<int32_t>(b.nNumber));
+    def_block_[i] = m_.AddBlockDef(name, static_cast<int32_t>(b.nNumber));
   }
   ConvertTarget(-1, d, true);
-  for (int32_t i = 0; i < defs; ++i)
-    if (def_block_[static_cast<size_t>(i)] >= 0)
-      ConvertTarget(def_block_[static_cast<size_t>(i)], d.EntBlockDef[static_cast<size_t>(i)],
-                    false);
+  for (size_t i = 0; i < defs.size(); ++i)
+    if (def_block_[i] >= 0) ConvertTarget(def_block_[i], defs[i], false);
+}
+
+// Room for what a list of the drawing becomes, so that a large drawing's
+// model lists do not grow by copying (nor hold twice their size meanwhile).
+void Reserve(TDXF_EntityLists& t, const ConstEntityList& l) {
+  size_t circles = 0, arcs = 0, ellipses = 0;
+  for (const TEntJwwEnko& c : l.Arcs()) {
+    if (std::fabs(c.dHenpeiRitsu - 1) > 1.0E-12)
+      ++ellipses;
+    else if (c.bZenEnFlg != 0)
+      ++circles;
+    else
+      ++arcs;
+  }
+  const size_t dims = l.Dimensions().size(), points = l.Points().size();
+  t.No.reserve(t.No.size() + l.no.size() + 3 * dims);
+  t.Line.reserve(t.Line.size() + l.Lines().size() + 3 * dims);
+  t.Circ.reserve(t.Circ.size() + circles + points);
+  t.Arc.reserve(t.Arc.size() + arcs);
+  t.Elli.reserve(t.Elli.size() + ellipses);
+  t.Ten.reserve(t.Ten.size() + points + 2 * dims);
+  t.Moji.reserve(t.Moji.size() + l.Texts().size() + dims);
+  t.Block.reserve(t.Block.size() + l.Inserts().size());
 }
 
 template <class Owner>
 void Exporter::ConvertTarget(int32_t bn, const Owner& o, bool model) {
-  const Lists l = ListsOf(o);
+  const ConstEntityList l = ListOf(o);
+  try {
+    if (bn < 0)
+      Reserve(m_.de, l);
+    else if (static_cast<size_t>(bn) < m_.deBlockDef.size())
+      Reserve(m_.deBlockDef[static_cast<size_t>(bn)].dm, l);
+  } catch (const std::bad_alloc&) {
+    // The lists grow as they go, and fail there if they must.
+  }
   // Images first, so that the pictures lie under the drawing.
-  ForEachLive(o, l, [&](const TEntJwwNo& e) {
+  l.ForEachLive([&](const TEntJwwNo& e) {
     if (e.EntType != kEntMoji) return;
-    const TEntJwwMoji* t = At(*l.moji, l.mojiN, e.EntNo);
+    const TEntJwwMoji* t = At(l.moji, l.mojiN, e.EntNo);
     if (t && IsImageRef(t->str) && t->str.find(u',') != UString::npos) Image(bn, model, *t);
   });
   if (set_.JoinPolylines) m_.Pw_Init();
-  ForEachLive(o, l, [&](const TEntJwwNo& e) {
+  l.ForEachLive([&](const TEntJwwNo& e) {
     switch (e.EntType) {
       case kEntLine:
-        if (auto* p = At(*l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
+        if (auto* p = At(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
         break;
       case kEntEnko:
-        if (auto* p = At(*l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
+        if (auto* p = At(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
         break;
       case kEntTen:
-        if (auto* p = At(*l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
+        if (auto* p = At(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
         break;
       case kEntMoji:
-        if (auto* p = At(*l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
+        if (auto* p = At(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
         break;
       case kEntSunpo:
-        if (auto* p = At(*l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
+        if (auto* p = At(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
         break;
       case kEntSolid:
-        if (auto* p = At(*l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
+        if (auto* p = At(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
         break;
       case kEntBlock:
-        if (auto* p = At(*l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
+        if (auto* p = At(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
         break;
       default:
         break;
@@ -913,31 +920,28 @@ void Exporter::Polylines(int32_t bn, bool model) {
 void Exporter::TreeExtents() {
   const TJwwEntities& d = *src_.d;
   int64_t budget = kTreeExtentBudget;
-  const int32_t nodes =
-      std::min<int32_t>(d.EntBlockTreeN, static_cast<int32_t>(d.EntBlockTree.size()));
-  for (int32_t k = 0; k < nodes && budget > 0; ++k) {
-    const TEntJwwBlockTree& t = d.EntBlockTree[static_cast<size_t>(k)];
-    if (t.defno < 0 || t.defno >= d.EntBlockDefN ||
-        static_cast<size_t>(t.defno) >= d.EntBlockDef.size())
-      continue;
-    const TEntJwwBlockDef& b = d.EntBlockDef[static_cast<size_t>(t.defno)];
-    const Lists l = ListsOf(b);
+  const auto defs = Definitions(d);
+  for (const TEntJwwBlockTree& t : LiveSpan(d.EntBlockTree, d.EntBlockTreeN)) {
+    if (budget <= 0) break;
+    if (t.defno < 0 || static_cast<size_t>(t.defno) >= defs.size()) continue;
+    const TEntJwwBlockDef& b = defs[static_cast<size_t>(t.defno)];
+    const ConstEntityList l = ListOf(b);
     auto widen = [&](const TEntJwwAttr& a, double x, double y) {
       --budget;
       m_.SetVPortMinMax(m_.deLgp[static_cast<size_t>(GroupOf(a))].n,
                         t.r1 * x + t.r2 * y + t.x + hw_, t.r3 * x + t.r4 * y + t.y + hh_);
     };
-    ForEachLive(b, l, [&](const TEntJwwNo& e) {
+    l.ForEachLive([&](const TEntJwwNo& e) {
       if (budget <= 0) return;
       switch (e.EntType) {
         case kEntLine:
-          if (auto* p = At(*l.line, l.lineN, e.EntNo)) {
+          if (auto* p = At(l.line, l.lineN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             widen(p->att, p->end_x, p->end_y);
           }
           break;
         case kEntEnko:
-          if (auto* p = At(*l.enko, l.enkoN, e.EntNo)) {
+          if (auto* p = At(l.enko, l.enkoN, e.EntNo)) {
             const ArcDeg a = ArcOf(p->radKaishiKaku, p->radEnkoKaku, p->bZenEnFlg != 0,
                                    p->dHenpeiRitsu, p->radKatamukiKaku);
             for (int32_t i = 0; i <= 32; ++i) {
@@ -949,16 +953,16 @@ void Exporter::TreeExtents() {
           }
           break;
         case kEntTen:
-          if (auto* p = At(*l.ten, l.tenN, e.EntNo)) widen(p->att, p->start_x, p->start_y);
+          if (auto* p = At(l.ten, l.tenN, e.EntNo)) widen(p->att, p->start_x, p->start_y);
           break;
         case kEntMoji:
-          if (auto* p = At(*l.moji, l.mojiN, e.EntNo)) {
+          if (auto* p = At(l.moji, l.mojiN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             widen(p->att, p->end_x, p->end_y);
           }
           break;
         case kEntSolid:
-          if (auto* p = At(*l.solid, l.solidN, e.EntNo)) {
+          if (auto* p = At(l.solid, l.solidN, e.EntNo)) {
             widen(p->att, p->start_x, p->start_y);
             if (p->att.nPenStyle < 101) {
               widen(p->att, p->end_x, p->end_y);

@@ -8,6 +8,7 @@
 
 #include "attributes/drawing_attributes.h"
 #include "attributes/gra_attribute.h"
+#include "common/live_count.h"
 #include "dxf/dxf_export_source.h"
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kA3W = 420, kA3H = 297;  // the paper a figure or symbol is placed on
-
-template <class T>
-size_t Live(int32_t count, const std::vector<T>& v) {
-  return count <= 0 ? 0 : std::min(static_cast<size_t>(count), v.size());
-}
 
 // Every layer on, at the given group scales.
 void AllLayersOn(DxfSource& s, const std::vector<double>& scales) {
@@ -52,7 +48,7 @@ void CopyFixed(const TJwcEntityLists& d, const std::vector<TEntJwcMojiType>& typ
   auto order = [&](int32_t kind, size_t i) {
     out.EntNo.push_back({kind, static_cast<int32_t>(i)});
   };
-  for (size_t i = 0, n = Live(d.lineN, d.EntLine); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.lineN, d.EntLine.size()); i < n; ++i) {
     const TEntJwcLine& l = d.EntLine[i];
     TEntJwwLine r;
     r.att = AttrOf(l.lay, l.col, l.typ);
@@ -63,7 +59,7 @@ void CopyFixed(const TJwcEntityLists& d, const std::vector<TEntJwcMojiType>& typ
     order(kEntLine, out.EntLine.size());
     out.EntLine.push_back(r);
   }
-  for (size_t i = 0, n = Live(d.arcN, d.EntArc); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.arcN, d.EntArc.size()); i < n; ++i) {
     const TEntJwcArc2& a = d.EntArc[i];
     TEntJwwEnko r;
     r.att = AttrOf(a.lay, a.col, a.typ);
@@ -81,7 +77,7 @@ void CopyFixed(const TJwcEntityLists& d, const std::vector<TEntJwcMojiType>& typ
     order(kEntEnko, out.EntEnko.size());
     out.EntEnko.push_back(r);
   }
-  for (size_t i = 0, n = Live(d.tenN, d.EntTen); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.tenN, d.EntTen.size()); i < n; ++i) {
     const TEntJwcTen& t = d.EntTen[i];
     TEntJwwTen r;
     r.att = AttrOf(t.lay, t.col, 1);
@@ -90,7 +86,7 @@ void CopyFixed(const TJwcEntityLists& d, const std::vector<TEntJwcMojiType>& typ
     order(kEntTen, out.EntTen.size());
     out.EntTen.push_back(r);
   }
-  for (size_t i = 0, n = Live(d.mojiN, d.EntMoji); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.mojiN, d.EntMoji.size()); i < n; ++i) {
     const TEntJwcMoji2& t = d.EntMoji[i];
     const size_t no = t.no >= 1 && t.no <= 10 ? t.no : 10;
     const TEntJwcMojiType type = no < types.size() ? types[no] : TEntJwcMojiType{};

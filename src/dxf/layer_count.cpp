@@ -58,8 +58,12 @@ void TJwLayerCount::Count(int32_t layer, int32_t colour_counter, int32_t ltype_c
 }
 
 void TJwLayerCount::JWW_CountUp(int32_t lg, int32_t ly, uint32_t co, int32_t lt) {
+  JWW_CountUpIndex(lg, ly, NearestAci(co), lt);
+}
+
+void TJwLayerCount::JWW_CountUpIndex(int32_t lg, int32_t ly, int32_t aci, int32_t lt) {
   if (lg < 0 || lg >= kGroups || ly < 0 || ly >= kGroups) return;
-  Count(lg * kGroups + ly, NearestAci(co), lt >= 0 ? JwwLtypeToDxf(lt) : -1);
+  Count(lg * kGroups + ly, aci, lt >= 0 ? JwwLtypeToDxf(lt) : -1);
 }
 
 void TJwLayerCount::JWC_CountUp(int32_t ly, int32_t co, int32_t lt) {

@@ -38,6 +38,8 @@ class TJwLayerCount {
   // lt (JWW number; below 0 for entities without a line type). Layers or groups
   // outside 0..15 are not counted.
   void JWW_CountUp(int32_t lg, int32_t ly, uint32_t co, int32_t lt);
+  // The same with the colour's DXF index already known (aci = NearestAci(co)).
+  void JWW_CountUpIndex(int32_t lg, int32_t ly, int32_t aci, int32_t lt);
   // An entity on layer ly (0..255) with the JWC colour co and line type lt (lt
   // below 0: none).
   void JWC_CountUp(int32_t ly, int32_t co, int32_t lt);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/live_count.h"
+#include "formats/jwc_data.h"
+#include "formats/jwk_data.h"
+#include "formats/jws_data.h"
 #include "platform/file_system.h"
 #include "platform/run_folder.h"
 #include "platform/text_codec.h"
@@ -18,9 +22,7 @@ UString WithDelim(UString folder) {
 
 // Every listed image with data has its file in the folder.
 bool FindMissingImage(const TJwwData& d, UString& name) {
-  const size_t n = std::min(d.BindImage.size(), static_cast<size_t>(std::max(d.BindImageN, 0)));
-  for (size_t i = 0; i < n; ++i) {
-    const TBindImageType& img = d.BindImage[i];
+  for (const TBindImageType& img : LiveSpan(d.BindImage, d.BindImageN)) {
     if (img.Fname.empty() || img.Fsize == 0) continue;
     if (!platform::IsFile(d.BindImagePath(img.Fname))) {
       name = img.Fname;
@@ -148,6 +150,105 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
     result.error = JWW1.LastError();
   }
   finish();
+  return result;
+}
+
+ConversionResult ConvertFigureFile(const UString& src, const UString& dst,
+                                   const ConversionSettings& settings) {
+  ConversionResult result;
+  TJwsData d;
+  if (!d.FileIn(src)) {
+    result.failed_at = ConversionStage::kRead;
+    result.error = d.LastError();
+    return result;
+  }
+  result.version_read = d.Enthd.jwVer;
+  if (settings.remove_points) result.removed = Proc2a(d, settings.rg1, settings.rg2);
+  d.MakeBlockTree();
+  result.unreferenced = CountUnreferencedBlocks(d);
+  d.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
+  d.SetFileOutOption(OutputTextOption(settings.cb2, d.MojiEncode));
+  const int32_t ver = settings.out_version != 0 ? settings.out_version : d.Enthd.jwVer;
+  std::string bytes;
+  if (settings.dry_run ? !d.FileOutToBuffer(bytes, ver) : !d.FileOut(dst, ver)) {
+    result.failed_at = ConversionStage::kWrite;
+    result.error = d.LastError();
+    return result;
+  }
+  result.written = !settings.dry_run;
+  result.version_written = TJwsData::OutputVersion(ver);
+  return result;
+}
+
+namespace {
+
+// Reads, removes and writes one fixed-format document (TJwcData or TJwkData).
+template <typename Doc>
+ConversionResult ConvertFixed(const UString& src, const UString& dst,
+                              const ConversionSettings& settings, const char* format) {
+  ConversionResult result;
+  Doc d;
+  if (!d.FileIn(src)) {
+    result.failed_at = ConversionStage::kRead;
+    result.error = d.LastError();
+    return result;
+  }
+  // Without a temporary mark only "every point, the drawing too" removes any;
+  // there are no block definitions.
+  if (settings.remove_points && settings.rg1 == 1 && settings.rg2 == 1) {
+    result.removed.drawing = d.tenN;
+    d.RemoveAllPoints();
+  }
+  auto fail_write = [&](std::string why) {
+    result.failed_at = ConversionStage::kWrite;
+    result.error = DocumentError{kFileIoError, std::move(why), 0, false};
+    return result;
+  };
+  // The memory form tells what the format cannot hold apart from a failed write.
+  std::string probe;
+  if (!d.WriteBytes(probe))
+    return fail_write(std::string("cannot be written: the texts do not fit the ") + format +
+                      " format");
+  if (settings.dry_run) return result;
+  if (!d.FileOut(dst)) {
+    result.failed_at = ConversionStage::kWrite;
+    result.error = d.LastError();
+    return result;
+  }
+  result.written = true;
+  return result;
+}
+
+}  // namespace
+
+ConversionResult ConvertFixedFormatFile(DocumentKind kind, const UString& src, const UString& dst,
+                                        const ConversionSettings& settings) {
+  if (kind == DocumentKind::kJwc) return ConvertFixed<TJwcData>(src, dst, settings, "JWC");
+  return ConvertFixed<TJwkData>(src, dst, settings, "JWK");
+}
+
+ConversionResult ConvertDocumentFile(DocumentKind kind, const UString& src, const UString& dst,
+                                     const ConversionSettings& settings,
+                                     const UString& image_folder) {
+  switch (kind) {
+    case DocumentKind::kJww: {
+      TJwwData d;
+      d.BindImageExp = true;
+      d.BindImageExr = true;
+      d.BindImageFolder = image_folder;
+      return ConvertDrawingFile(d, src, dst, settings);
+    }
+    case DocumentKind::kJws:
+      return ConvertFigureFile(src, dst, settings);
+    case DocumentKind::kJwc:
+    case DocumentKind::kJwk:
+      return ConvertFixedFormatFile(kind, src, dst, settings);
+    case DocumentKind::kUnknown:
+      break;
+  }
+  ConversionResult result;
+  result.failed_at = ConversionStage::kRead;
+  result.error = DocumentError{kFileIoError, "not a drawing jwwkit can read", 0, false};
   return result;
 }
 

@@ -1,5 +1,5 @@
-// One conversion of a JWW drawing: read it, remove points, choose the output
-// text form and write it again. The launcher-facing run and the jwwkit commands
+// One conversion of a document: read it, remove points, choose the output text
+// form and write it again. The launcher-facing run and the jwwkit commands
 // share it; what the run keeps for the process it takes through the hooks.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/types.h"
+#include "formats/document_kind.h"
 #include "jww/jww_data.h"
 #include "jww/point_removal.h"
 
@@ -101,5 +102,22 @@ class RunImageFolder {
 ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,
                                     const ConversionSettings& settings,
                                     const DrawingReadHooks& hooks = {});
+
+// Reads a JWS figure from src, removes points by the drawing's rule and writes
+// dst in the figure's output version for out_version (or the version read).
+ConversionResult ConvertFigureFile(const UString& src, const UString& dst,
+                                   const ConversionSettings& settings);
+
+// The same for a JWC drawing or a JWK symbol. Their points carry no temporary
+// mark, so only rg1 = 1 with rg2 = 1 removes any (every point); out_version and
+// cb2 do not apply. Nothing is written when the texts do not fit the format.
+ConversionResult ConvertFixedFormatFile(DocumentKind kind, const UString& src, const UString& dst,
+                                        const ConversionSettings& settings);
+
+// The conversion of the kind; a JWW drawing's images pass through a folder of
+// this run inside image_folder. An unknown kind fails at the read.
+ConversionResult ConvertDocumentFile(DocumentKind kind, const UString& src, const UString& dst,
+                                     const ConversionSettings& settings,
+                                     const UString& image_folder);
 
 }  // namespace jwwkit

@@ -12,6 +12,7 @@
 #include "common/byte_io.h"
 #include "common/drawing_info.h"
 #include "common/func.h"
+#include "common/live_count.h"
 #include "common/types.h"
 #include "formats/jwc_types.h"
 #include "jww/extents.h"
@@ -179,13 +180,6 @@ bool PreList(std::vector<T>& list, int32_t count) {
     return false;
   }
   return true;
-}
-
-// Number of entries a walk by header count may visit: never past the list.
-template <typename T>
-size_t WalkCount(int32_t count, const std::vector<T>& list) {
-  if (count <= 0) return 0;
-  return std::min(static_cast<size_t>(count), list.size());
 }
 
 // --- Extents -----------------------------------------------------------

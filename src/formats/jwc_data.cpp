@@ -117,7 +117,7 @@ struct BlockOut {
   }
 };
 
-void ReadHeader(ByteReader& in, TEntJwcHeader& h) {
+void ReadJwcHeader(ByteReader& in, TEntJwcHeader& h) {
   IdBlock id = ReadIdBlock(in);
   h.jwID = id.jwID;
   h.comment1 = id.comment1;
@@ -145,10 +145,6 @@ std::array<BlockOut, 3> BuildBlocks(const TJwcData& d) {
   Block3(b[1], h);
   Block4(b[2], h);
   return b;
-}
-
-bool ReadFile(const UString& fname, platform::MappedFile& file) {
-  return file.Open(platform::PathFromU16(fname));
 }
 
 }  // namespace
@@ -247,123 +243,73 @@ bool TJwcData::FileCheck(const UString& fname) {
   return FileStartsWithId(fname, kJwcId);
 }
 
-bool TJwcData::FileHeaderIn(const UString& fname) {
-  DataInit();
-  platform::MappedFile file;
-  if (!ReadFile(fname, file)) return false;
-  try {
-    ByteReader in(file.Bytes());
-    ReadHeader(in, Enthd);
-  } catch (const IoError&) {
-    return false;
-  }
-  return true;
+void TJwcData::ReadHeader(ByteReader& in) {
+  ReadJwcHeader(in, Enthd);
 }
 
-bool TJwcData::FileIn(const UString& fname) {
-  DataInit();
-  platform::MappedFile file;
-  if (!ReadFile(fname, file)) {
-    last_error_ = DocumentError{kFileIoError, "cannot open the file", 0, false};
-    return false;
-  }
-  return Read(file.Bytes(), &fname, false, 0);
-}
+void TJwcData::ReadContent(ByteReader& in, const UString* publish_name, PreviewCounter& counter) {
+  TEntJwcHeader& h = Enthd;
+  ReadJwcHeader(in, h);
+  if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
+  const double unit = h.dataUnit;
 
-bool TJwcData::FilePrevIn(const UString& fname, int32_t zmaxn) {
-  DataInit();
-  platform::MappedFile file;
-  if (!ReadFile(fname, file)) return false;
-  return Read(file.Bytes(), nullptr, true, zmaxn);
-}
+  EntVten.assign(kVtenN, TEntJwcVten{});
+  EntMjtp.assign(kMjtpN, TEntJwcMojiType{});
+  EntLgrp.assign(kLgrpN, TEntJwcLayerGroup{});
+  EntLay.assign(kLayN, TEntJwcLayer{});
+  for (auto& v : EntVten)
+    v.x = static_cast<float>(in.F32() * unit);
+  for (auto& v : EntVten)
+    v.y = static_cast<float>(in.F32() * unit);
+  for (auto& v : EntVten)
+    v.lay = in.U8();
+  for (size_t i = 0; i < 11; ++i)
+    EntMjtp[i].penNo = in.U16();
+  for (size_t i = 0; i < 11; ++i)
+    EntMjtp[i].width = in.U16();
+  for (size_t i = 0; i < 11; ++i)
+    EntMjtp[i].height = in.U16();
+  for (size_t i = 0; i < 11; ++i)
+    EntMjtp[i].dist = in.U16();
+  for (auto& g : EntLgrp)
+    g.scale = h.scaleF ? in.F32() : static_cast<float>(in.U16());
+  for (auto& g : EntLgrp)
+    g.srchF = in.U8();
+  for (auto& l : EntLay)
+    l.srchF = in.U8();
+  for (auto& g : EntLgrp)
+    g.dispF = in.U8();
+  for (auto& l : EntLay)
+    l.dispF = in.U8();
+  for (auto& g : EntLgrp)
+    g.w_lay = in.U8();
 
-bool TJwcData::ReadBytes(std::string_view data) {
-  return Read(data, nullptr, false, 0);
-}
-
-bool TJwcData::PreviewBytes(std::string_view data, int32_t zmaxn) {
-  return Read(data, nullptr, true, zmaxn);
-}
-
-bool TJwcData::Read(std::string_view data, const UString* publish_name, bool preview,
-                    int32_t zmaxn) {
-  DataInit();
-  last_error_ = {};
-  PreviewCounter counter{preview, zmaxn, 0};
-  bool ok = true;
-  try {
-    ByteReader in(data);
-    TEntJwcHeader& h = Enthd;
-    ReadHeader(in, h);
-    if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
-    const double unit = h.dataUnit;
-
-    EntVten.assign(kVtenN, TEntJwcVten{});
-    EntMjtp.assign(kMjtpN, TEntJwcMojiType{});
-    EntLgrp.assign(kLgrpN, TEntJwcLayerGroup{});
-    EntLay.assign(kLayN, TEntJwcLayer{});
-    for (auto& v : EntVten)
-      v.x = static_cast<float>(in.F32() * unit);
-    for (auto& v : EntVten)
-      v.y = static_cast<float>(in.F32() * unit);
-    for (auto& v : EntVten)
-      v.lay = in.U8();
-    for (size_t i = 0; i < 11; ++i)
-      EntMjtp[i].penNo = in.U16();
-    for (size_t i = 0; i < 11; ++i)
-      EntMjtp[i].width = in.U16();
-    for (size_t i = 0; i < 11; ++i)
-      EntMjtp[i].height = in.U16();
-    for (size_t i = 0; i < 11; ++i)
-      EntMjtp[i].dist = in.U16();
-    for (auto& g : EntLgrp)
-      g.scale = h.scaleF ? in.F32() : static_cast<float>(in.U16());
-    for (auto& g : EntLgrp)
-      g.srchF = in.U8();
-    for (auto& l : EntLay)
-      l.srchF = in.U8();
-    for (auto& g : EntLgrp)
-      g.dispF = in.U8();
-    for (auto& l : EntLay)
-      l.dispF = in.U8();
-    for (auto& g : EntLgrp)
-      g.w_lay = in.U8();
-
-    ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
-                [&](TEntJwcLine& e) { ReadLine(in, e, unit); });
-    ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
-                [&](TEntJwcArc2& e) { ReadArc(in, e, unit); });
-    ReadRecords(in, EntMoji, mojiN, h.mojiCount, kMojiSize, counter, [&](TEntJwcMoji2& e) {
-      uint16_t offset, segment;
-      ReadMoji(in, e, unit, offset, segment);
-      e.p = segment * 16 + offset;
-    });
-    if (!counter.Stop()) {
-      const int64_t area_size = int64_t{h.sBufAdr2} - h.sBufAdr1;
-      if (area_size > 0) {
-        in.Need(static_cast<size_t>(area_size), "string area past the end");
-        std::string_view area = in.Bytes(static_cast<size_t>(area_size));
-        for (int32_t i = 0; i < mojiN; ++i)
-          EntMoji[static_cast<size_t>(i)].s = TextAt(area, int64_t{EntMoji[i].p} - h.sBufAdr1);
-      }
+  ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
+              [&](TEntJwcLine& e) { ReadLine(in, e, unit); });
+  ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
+              [&](TEntJwcArc2& e) { ReadArc(in, e, unit); });
+  ReadRecords(in, EntMoji, mojiN, h.mojiCount, kMojiSize, counter, [&](TEntJwcMoji2& e) {
+    uint16_t offset, segment;
+    ReadMoji(in, e, unit, offset, segment);
+    e.p = segment * 16 + offset;
+  });
+  if (!counter.Stop()) {
+    const int64_t area_size = int64_t{h.sBufAdr2} - h.sBufAdr1;
+    if (area_size > 0) {
+      in.Need(static_cast<size_t>(area_size), "string area past the end");
+      std::string_view area = in.Bytes(static_cast<size_t>(area_size));
+      for (int32_t i = 0; i < mojiN; ++i)
+        EntMoji[static_cast<size_t>(i)].s = TextAt(area, int64_t{EntMoji[i].p} - h.sBufAdr1);
     }
-    ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,
-                [&](TEntJwcTen& e) { ReadTen(in, e, unit); });
-    if (!counter.Stop()) {
-      for (auto& l : EntLay)
-        l.name = StripControl(AnsiBytesToStr(in.Bytes(8)));
-      for (auto& g : EntLgrp)
-        g.name = StripControl(AnsiBytesToStr(in.Bytes(16)));
-    }
-  } catch (const IoError& e) {
-    last_error_ = DocumentError{e.what(), e.detail(), e.offset(), true};
-    ok = false;
-  } catch (const std::bad_alloc&) {
-    last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
-    ok = false;
   }
-  if (preview) CutListsToLive();
-  return ok;
+  ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,
+              [&](TEntJwcTen& e) { ReadTen(in, e, unit); });
+  if (!counter.Stop()) {
+    for (auto& l : EntLay)
+      l.name = StripControl(AnsiBytesToStr(in.Bytes(8)));
+    for (auto& g : EntLgrp)
+      g.name = StripControl(AnsiBytesToStr(in.Bytes(16)));
+  }
 }
 
 bool TJwcData::PrepareOut() {
@@ -467,19 +413,6 @@ void TJwcData::Emit(ByteWriter& out) const {
     out.Bytes(AnsiField(EntLgrp[g].name, 16));
 }
 
-bool TJwcData::FileOut(const UString& fname) {
-  if (!PrepareOut()) return false;
-  return !WriteFileWhole(fname, [this](ByteWriter& out) { Emit(out); }).Failed();
-}
-
-bool TJwcData::WriteBytes(std::string& bytes) {
-  if (!PrepareOut()) return false;
-  ByteWriter out;
-  Emit(out);
-  bytes = out.Take();
-  return true;
-}
-
 // --- Building ----------------------------------------------------------------
 
 bool TJwcData::AddEntPre() {
@@ -523,8 +456,10 @@ size_t VtenWalk(int32_t count, size_t size) {
 
 ZahyoBox TJwcData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwcHeader& h = Enthd;
-  const size_t nline = WalkCount(h.lineCount, EntLine), narc = WalkCount(h.arcCount, EntArc),
-               nmoji = WalkCount(h.mojiCount, EntMoji), nten = WalkCount(h.tenCount, EntTen),
+  const size_t nline = LiveCount(h.lineCount, EntLine.size()),
+               narc = LiveCount(h.arcCount, EntArc.size()),
+               nmoji = LiveCount(h.mojiCount, EntMoji.size()),
+               nten = LiveCount(h.tenCount, EntTen.size()),
                nvten = VtenWalk(h.vtenCount, EntVten.size());
   ExtentsWalk w(start);
   if (nline >= 1) {
@@ -640,7 +575,7 @@ void TJwcData::ScaleEntALL(double cx, double cy, double sc) {
     x = static_cast<float>(cx + (x - cx) * sc);
     y = static_cast<float>(cy + (y - cy) * sc);
   });
-  for (size_t i = 0, n = WalkCount(Enthd.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(Enthd.arcCount, EntArc.size()); i < n; ++i)
     EntArc[i].r = static_cast<float>(EntArc[i].r * sc);
 }
 

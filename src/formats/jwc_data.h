@@ -12,6 +12,7 @@
 
 #include "common/document_error.h"
 #include "common/types.h"
+#include "formats/jwc_document.h"
 #include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
 #include "jww/extents.h"
@@ -22,7 +23,7 @@ class TgraAttribute;
 class ByteWriter;
 
 // The entity lists and AddEntLine, AddEntArc, AddEntMoji, AddEntTen: TJwcEntityLists.
-class TJwcData : public TJwcEntityLists {
+class TJwcData : public TJwcDocument {
  public:
   static constexpr int32_t kVtenMax = 100;  // entries 1 to 100 of the vten list are usable
   static constexpr size_t kVtenN = 101, kMjtpN = 12, kLgrpN = 16, kLayN = 256;
@@ -42,21 +43,10 @@ class TJwcData : public TJwcEntityLists {
 
   // True when the file begins with the JWC identifier.
   static bool FileCheck(const UString& fname);
-  bool FileHeaderIn(const UString& fname);
-  bool FileIn(const UString& fname);
-  // Reads at most zmaxn + 1 entity records; the header counts keep the file's values.
-  bool FilePrevIn(const UString& fname, int32_t zmaxn);
-  // Writes the drawing; the file appears whole or not at all. Texts and names
-  // lose their control characters and sBufAdr2 is recomputed. False (and no
-  // file) when the fixed tables are missing, when the text addresses do not
+  // Reading and writing come from TJwcDocument. Writing cleans the texts and
+  // names of control characters and recomputes sBufAdr2; it fails (and writes
+  // no file) when the fixed tables are missing, when the text addresses do not
   // fit the format's 16-bit offsets, or when a header block overflows.
-  bool FileOut(const UString& fname);
-
-  // The same from and into memory (what the file methods use); the memory
-  // forms give no DrawingInfo.
-  bool ReadBytes(std::string_view data);
-  bool PreviewBytes(std::string_view data, int32_t zmaxn);
-  bool WriteBytes(std::string& out);
 
   // Building: DataInit, DataDefaultSet (or a read), AddEntPre, additions, AddEntPost.
   bool AddEntPre();
@@ -77,16 +67,13 @@ class TJwcData : public TJwcEntityLists {
   // Removes every point (the format has no temporary-point mark).
   void RemoveAllPoints();
 
-  // Why the last read failed, with the byte offset where known (for messages to people).
-  const DocumentError& LastError() const { return last_error_; }
-
- private:
-  bool Read(std::string_view data, const UString* publish_name, bool preview, int32_t zmaxn);
-  // Cleans the texts and names and checks what the format can express.
-  bool PrepareOut();
-  void Emit(ByteWriter& out) const;
-
-  DocumentError last_error_;
+ protected:
+  void ResetDocument() override { DataInit(); }
+  void ReadHeader(ByteReader& in) override;
+  void ReadContent(ByteReader& in, const UString* publish_name,
+                   jwc_codec::PreviewCounter& counter) override;
+  bool PrepareOut() override;
+  void Emit(ByteWriter& out) const override;
 };
 
 }  // namespace jwwkit

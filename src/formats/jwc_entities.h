@@ -56,18 +56,17 @@ class TJwcEntityLists {
 
 template <typename H, typename F>
 void TJwcEntityLists::ForEachEntityPoint(const H& h, F f) {
-  using jwc_codec::WalkCount;
-  for (size_t i = 0, n = WalkCount(h.lineCount, EntLine); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.lineCount, EntLine.size()); i < n; ++i) {
     f(EntLine[i].x1, EntLine[i].y1);
     f(EntLine[i].x2, EntLine[i].y2);
   }
-  for (size_t i = 0, n = WalkCount(h.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.arcCount, EntArc.size()); i < n; ++i)
     f(EntArc[i].x, EntArc[i].y);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, EntMoji); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.mojiCount, EntMoji.size()); i < n; ++i) {
     f(EntMoji[i].x1, EntMoji[i].y1);
     f(EntMoji[i].x2, EntMoji[i].y2);
   }
-  for (size_t i = 0, n = WalkCount(h.tenCount, EntTen); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.tenCount, EntTen.size()); i < n; ++i)
     f(EntTen[i].x, EntTen[i].y);
 }
 

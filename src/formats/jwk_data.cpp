@@ -43,7 +43,7 @@ struct BlockOut {
   void Real(const float& x) { f.Real(x); }
 };
 
-void ReadHeader(ByteReader& in, TEntJwkHeader& h) {
+void ReadJwkHeader(ByteReader& in, TEntJwkHeader& h) {
   IdBlock id = ReadIdBlock(in);
   h.jwID = id.jwID;
   h.comment1 = id.comment1;
@@ -111,86 +111,36 @@ bool TJwkData::FileCheck(const UString& fname) {
   return FileStartsWithId(fname, kJwkId);
 }
 
-bool TJwkData::FileHeaderIn(const UString& fname) {
-  DataInit();
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  try {
-    ByteReader in(file.Bytes());
-    ReadHeader(in, Enthd);
-  } catch (const IoError&) {
-    return false;
-  }
-  return true;
+void TJwkData::ReadHeader(ByteReader& in) {
+  ReadJwkHeader(in, Enthd);
 }
 
-bool TJwkData::FileIn(const UString& fname) {
-  DataInit();
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) {
-    last_error_ = DocumentError{kFileIoError, "cannot open the file", 0, false};
-    return false;
-  }
-  return Read(file.Bytes(), &fname, false, 0);
-}
-
-bool TJwkData::FilePrevIn(const UString& fname, int32_t zmaxn) {
-  DataInit();
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(fname))) return false;
-  return Read(file.Bytes(), nullptr, true, zmaxn);
-}
-
-bool TJwkData::ReadBytes(std::string_view data) {
-  return Read(data, nullptr, false, 0);
-}
-
-bool TJwkData::PreviewBytes(std::string_view data, int32_t zmaxn) {
-  return Read(data, nullptr, true, zmaxn);
-}
-
-bool TJwkData::Read(std::string_view data, const UString* publish_name, bool preview,
-                    int32_t zmaxn) {
-  DataInit();
-  last_error_ = {};
-  PreviewCounter counter{preview, zmaxn, 0};
-  bool ok = true;
-  try {
-    ByteReader in(data);
-    TEntJwkHeader& h = Enthd;
-    ReadHeader(in, h);
-    if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
-    ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
-                [&](TEntJwcLine& e) { ReadLine(in, e, 1.0); });
-    ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
-                [&](TEntJwcArc2& e) { ReadArc(in, e, 1.0); });
-    ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,
-                [&](TEntJwcTen& e) { ReadTen(in, e, 1.0); });
-    ReadRecords(in, EntMoji, mojiN, h.mojiCount, kMojiSize, counter, [&](TEntJwcMoji2& e) {
-      uint16_t low, high;
-      ReadMoji(in, e, 1.0, low, high);
-      e.p = static_cast<int32_t>(low + 65536 * static_cast<uint32_t>(high & 0x7FFF));
-    });
-    if (!counter.Stop() && h.strSpace > 0) {
-      std::string_view area = in.Bytes(static_cast<size_t>(h.strSpace));
-      for (size_t i = 0; i < static_cast<size_t>(mojiN); ++i) {
-        TEntJwcMoji2& e = EntMoji[i];
-        // Positions of 64 KiB and beyond keep their high word in bytes 18-19;
-        // a high word that points outside the area is not part of the position.
-        int64_t pos = e.p;
-        if (pos >= static_cast<int64_t>(area.size())) pos &= 0xFFFF;
-        e.s = TextAt(area, pos);
-      }
+void TJwkData::ReadContent(ByteReader& in, const UString* publish_name, PreviewCounter& counter) {
+  TEntJwkHeader& h = Enthd;
+  ReadJwkHeader(in, h);
+  if (publish_name) drawing_info_ = CommentDrawingInfo(*publish_name, h.comment1, h.comment2);
+  ReadRecords(in, EntLine, lineN, h.lineCount, kLineSize, counter,
+              [&](TEntJwcLine& e) { ReadLine(in, e, 1.0); });
+  ReadRecords(in, EntArc, arcN, h.arcCount, kArcSize, counter,
+              [&](TEntJwcArc2& e) { ReadArc(in, e, 1.0); });
+  ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,
+              [&](TEntJwcTen& e) { ReadTen(in, e, 1.0); });
+  ReadRecords(in, EntMoji, mojiN, h.mojiCount, kMojiSize, counter, [&](TEntJwcMoji2& e) {
+    uint16_t low, high;
+    ReadMoji(in, e, 1.0, low, high);
+    e.p = static_cast<int32_t>(low + 65536 * static_cast<uint32_t>(high & 0x7FFF));
+  });
+  if (!counter.Stop() && h.strSpace > 0) {
+    std::string_view area = in.Bytes(static_cast<size_t>(h.strSpace));
+    for (size_t i = 0; i < static_cast<size_t>(mojiN); ++i) {
+      TEntJwcMoji2& e = EntMoji[i];
+      // Positions of 64 KiB and beyond keep their high word in bytes 18-19;
+      // a high word that points outside the area is not part of the position.
+      int64_t pos = e.p;
+      if (pos >= static_cast<int64_t>(area.size())) pos &= 0xFFFF;
+      e.s = TextAt(area, pos);
     }
-  } catch (const IoError& e) {
-    last_error_ = DocumentError{e.what(), e.detail(), e.offset(), true};
-    ok = false;
-  } catch (const std::bad_alloc&) {
-    last_error_ = DocumentError{kFileIoError, "out of memory", 0, false};
-    ok = false;
   }
-  if (preview) CutListsToLive();
-  return ok;
 }
 
 bool TJwkData::PrepareOut() {
@@ -237,19 +187,6 @@ void TJwkData::Emit(ByteWriter& out) const {
   }
 }
 
-bool TJwkData::FileOut(const UString& fname) {
-  if (!PrepareOut()) return false;
-  return !WriteFileWhole(fname, [this](ByteWriter& out) { Emit(out); }).Failed();
-}
-
-bool TJwkData::WriteBytes(std::string& bytes) {
-  if (!PrepareOut()) return false;
-  ByteWriter out;
-  Emit(out);
-  bytes = out.Take();
-  return true;
-}
-
 // --- Building ----------------------------------------------------------------
 
 bool TJwkData::AddEntPre() {
@@ -291,19 +228,19 @@ ZahyoBox TJwkData::GetMinMaxZahyo(ZahyoBox start) const {
   const TEntJwkHeader& h = Enthd;
   ExtentsWalk w(start, Divisor(h.scale));
   w.Seed(0, 0);
-  for (size_t i = 0, n = WalkCount(h.lineCount, EntLine); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.lineCount, EntLine.size()); i < n; ++i) {
     w.Extend(EntLine[i].x1, EntLine[i].y1);
     w.Extend(EntLine[i].x2, EntLine[i].y2);
   }
-  for (size_t i = 0, n = WalkCount(h.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.arcCount, EntArc.size()); i < n; ++i)
     w.ExtendArc(EntArc[i]);
-  for (size_t i = 0, n = WalkCount(h.mojiCount, EntMoji); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(h.mojiCount, EntMoji.size()); i < n; ++i) {
     const TEntJwcMoji2& m = EntMoji[i];
     if (SamePoint12(m.x1, m.y1, m.x2, m.y2)) continue;
     w.Extend(m.x1, m.y1);
     w.Extend(m.x2, m.y2);
   }
-  for (size_t i = 0, n = WalkCount(h.tenCount, EntTen); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(h.tenCount, EntTen.size()); i < n; ++i)
     w.Extend(EntTen[i].x, EntTen[i].y);
   w.Finish();
   return start;
@@ -322,7 +259,7 @@ void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
     x = static_cast<float>(cx + sc * (x - cx));
     y = static_cast<float>(cy + sc * (y - cy));
   });
-  for (size_t i = 0, n = WalkCount(Enthd.arcCount, EntArc); i < n; ++i)
+  for (size_t i = 0, n = LiveCount(Enthd.arcCount, EntArc.size()); i < n; ++i)
     EntArc[i].r = static_cast<float>(EntArc[i].r * sc);
 }
 

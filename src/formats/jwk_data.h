@@ -11,6 +11,7 @@
 
 #include "common/document_error.h"
 #include "common/types.h"
+#include "formats/jwc_document.h"
 #include "formats/jwc_entities.h"
 #include "formats/jwc_types.h"
 #include "jww/extents.h"
@@ -32,7 +33,7 @@ struct TEntJwkHeader {
 };
 
 // The entity lists and AddEntLine, AddEntArc, AddEntMoji, AddEntTen: TJwcEntityLists.
-class TJwkData : public TJwcEntityLists {
+class TJwkData : public TJwcDocument {
  public:
   TJwkData() { DataInit(); }
 
@@ -46,19 +47,9 @@ class TJwkData : public TJwcEntityLists {
 
   // True when the file begins with the JWK identifier.
   static bool FileCheck(const UString& fname);
-  bool FileHeaderIn(const UString& fname);
-  bool FileIn(const UString& fname);
-  // Reads at most zmaxn + 1 entity records; the header counts keep the file's values.
-  bool FilePrevIn(const UString& fname, int32_t zmaxn);
-  // Writes the symbol; the file appears whole or not at all. Texts lose their
-  // control characters and strSpace is recomputed. False (and no file) when
-  // the header block overflows.
-  bool FileOut(const UString& fname);
-
-  // The same from and into memory; the memory forms give no DrawingInfo.
-  bool ReadBytes(std::string_view data);
-  bool PreviewBytes(std::string_view data, int32_t zmaxn);
-  bool WriteBytes(std::string& out);
+  // Reading and writing come from TJwcDocument. Writing cleans the texts of
+  // control characters and recomputes strSpace; it fails (and writes no file)
+  // when the header block overflows.
 
   // Building: DataInit, DataDefaultSet (or a read), AddEntPre, additions,
   // AddEntPost (which also sets dispScale from the extents).
@@ -78,15 +69,13 @@ class TJwkData : public TJwcEntityLists {
   // Removes every point (the format has no temporary-point mark).
   void RemoveAllPoints();
 
-  // Why the last read failed, with the byte offset where known (for messages to people).
-  const DocumentError& LastError() const { return last_error_; }
-
- private:
-  bool Read(std::string_view data, const UString* publish_name, bool preview, int32_t zmaxn);
-  bool PrepareOut();
-  void Emit(ByteWriter& out) const;
-
-  DocumentError last_error_;
+ protected:
+  void ResetDocument() override { DataInit(); }
+  void ReadHeader(ByteReader& in) override;
+  void ReadContent(ByteReader& in, const UString* publish_name,
+                   jwc_codec::PreviewCounter& counter) override;
+  bool PrepareOut() override;
+  void Emit(ByteWriter& out) const override;
 };
 
 }  // namespace jwwkit

@@ -7,6 +7,7 @@
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
+#include "common/live_count.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
 #include "jww/extents.h"
@@ -47,16 +48,10 @@ TJwsData::TJwsData() {
 }
 
 void TJwsData::DataInit() {
-  FileOutOpt = 0;
   EntLgrp.clear();
   EntMoj.clear();
-  EntitiesFree();
   Enthd = TEntJwsHeader{};
-  BindImageInit();
-  FontNameN = 0;
-  FontNames.clear();
-  MojiEncode = false;
-  drawing_info_.reset();
+  DocumentInit();
 }
 
 void TJwsData::DataFree() {
@@ -87,29 +82,8 @@ void TJwsData::DataDefaultSet() {
   EntMoj = DefaultMojiTypes();
 }
 
-void TJwsData::SetFileOutOption(int32_t n) {
-  FileOutOpt = n >= 0 && n <= 63 ? n : 0;
-}
-
-void TJwsData::SetError(const char* message, std::string detail) {
-  last_error_ = DocumentError{message, std::move(detail), 0, false};
-}
-
-bool TJwsData::FileCheck(const UString& FName) {
-  last_error_ = {};
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot open the file");
-    return false;
-  }
-  ByteReader in(file.Bytes());
-  try {
-    ReadJwsSignature(in);
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    return false;
-  }
-  return true;
+void TJwsData::ReadSignature(ByteReader& in) const {
+  ReadJwsSignature(in);
 }
 
 void TJwsData::ReadHeader(ByteReader& in) {
@@ -133,90 +107,11 @@ void TJwsData::ReadHeader(ByteReader& in) {
   Enthd.My2 = in.F64();
 }
 
-bool TJwsData::FileHeaderIn(const UString& FName) {
-  return ReadFile(FName, ReadMode::kHeader, -1);
-}
-
-bool TJwsData::FileIn(const UString& FName) {
-  return ReadFile(FName, ReadMode::kFull, -1);
-}
-
-bool TJwsData::FilePrevIn(const UString& FName, int32_t ZMaxN) {
-  return ReadFile(FName, ReadMode::kPreview, std::max(ZMaxN, 0));
-}
-
-bool TJwsData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
-  DataInit();
-  last_error_ = {};
-  last_read_end_ = 0;
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot open the file");
-    if (mode != ReadMode::kHeader) MakeBlockTree();
-    return false;
-  }
-  return ReadBytes(file.Bytes(), FName, mode, max_tags);
-}
-
-bool TJwsData::FileInBytes(std::string_view bytes, const UString& FName) {
-  DataInit();
-  last_error_ = {};
-  last_read_end_ = 0;
-  return ReadBytes(bytes, FName, ReadMode::kFull, -1);
-}
-
-bool TJwsData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
-                         int32_t max_tags) {
-  ByteReader in(bytes);
-  try {
-    ReadHeader(in);
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    last_read_end_ = in.Position();
-    return false;
-  }
-  if (mode == ReadMode::kHeader) {
-    last_read_end_ = in.Position();
-    return true;
-  }
-  if (mode == ReadMode::kFull) {
-    // A figure has no drawing time, memo or print scale of its own.
-    drawing_info_ = TCurrentDrawingInfo{};
-    drawing_info_->DrawInfoFileName = FName;
-  }
-
-  bool ok = true;
-  ArchiveReader ar(in, Enthd.jwVer, &MojiEncode);
-  EntityReadLimit limit;
-  EntityReadLimit* lim = nullptr;
-  if (mode == ReadMode::kPreview) {
-    limit.max_tags = max_tags;
-    lim = &limit;
-  }
-  // An entity whose body was cut short is dropped and leaves an unused (0, 0)
-  // order entry; the data ended there. When it was the last entity of the last
-  // definition nothing else is left to fail on, so the unused entry tells.
-  const IoError data_ended(kFileIoError, in.Size(), "entity data past the end");
-  try {
-    ReadEntityList(ar, *this, Enthd.n1, lim);
-    if (!(lim && lim->Reached())) {
-      if (HasUnusedEntry(EntNo)) throw data_ended;
-      ReadBlockDefList(ar, *this, Enthd.n2, lim);
-      if (!(lim && lim->Reached()) &&
-          std::any_of(EntBlockDef.begin(), EntBlockDef.end(),
-                      [](const TEntJwwBlockDef& b) { return HasUnusedEntry(b.mNo); }))
-        throw data_ended;
-    }
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    ok = false;
-  } catch (const std::exception& e) {
-    last_error_ = DocumentError{kFileIoError, e.what(), in.Position(), true};
-    ok = false;
-  }
-  last_read_end_ = in.Position();
-  MakeBlockTree();
-  return ok;
+TCurrentDrawingInfo TJwsData::ReadInfo(const UString& FName) const {
+  // A figure has no drawing time, memo or print scale of its own.
+  TCurrentDrawingInfo info;
+  info.DrawInfoFileName = FName;
+  return info;
 }
 
 int32_t TJwsData::OutputVersion(int32_t Ver) {
@@ -225,35 +120,21 @@ int32_t TJwsData::OutputVersion(int32_t Ver) {
   return Ver;
 }
 
-bool TJwsData::FileOut(const UString& FName, int32_t Ver) {
-  last_error_ = {};
+int32_t TJwsData::OutputVersionOf(int32_t Ver) const {
   const int32_t ver = OutputVersion(Ver);
-  // A version the reader would refuse is not written.
-  if (ver > kJwsMaxVersion) {
-    SetError(kJwsVersionError, "cannot write version " + std::to_string(Ver));
-    return false;
-  }
-  last_error_ = WriteFileWhole(FName, [&](ByteWriter& out) { WriteFigure(out, ver); });
-  return !last_error_.Failed();
+  return ver > kJwsMaxVersion ? 0 : ver;
 }
 
-bool TJwsData::FileOutToBuffer(std::string& out, int32_t Ver) {
-  last_error_ = {};
-  out.clear();
-  const int32_t ver = OutputVersion(Ver);
-  if (ver > kJwsMaxVersion) {
-    SetError(kJwsVersionError, "cannot write version " + std::to_string(Ver));
-    return false;
-  }
-  last_error_ = WriteToBuffer(out, [&](ByteWriter& w) { WriteFigure(w, ver); });
-  return !last_error_.Failed();
+const char* TJwsData::VersionError() const {
+  return kJwsVersionError;
 }
 
-void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {
+void TJwsData::WriteHeader(ArchiveWriter& aw) {
   Enthd.jwID = UString(kJwsMagic.begin(), kJwsMagic.end());
+  ByteWriter& out = aw.Out();
   out.Bytes(kJwsMagic);
   out.Fill(kJwsFiller, kJwsFillerByte);
-  out.I32(ver);
+  out.I32(aw.Version());
   out.F64(Enthd.BasePoint_x);
   out.F64(Enthd.BasePoint_y);
   // Missing group entries are written as zero scales.
@@ -267,21 +148,12 @@ void TJwsData::WriteFigure(ByteWriter& out, int32_t ver) {
   out.F64(Enthd.My1);
   out.F64(Enthd.Mx2);
   out.F64(Enthd.My2);
-
-  ArchiveWriter aw(out, ver, FileOutOpt);
-  EntityWriteOptions opt;
-  opt.source_version = Enthd.jwVer;
-  opt.file_out_opt = FileOutOpt;
-  opt.pens = DefPens;
-  opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
-  WriteEntityList(aw, *this, opt);
-  WriteBlockDefList(aw, *this, opt);
 }
 
 void TJwsData::BindImageExplode() {}
 
 void TJwsData::BindImagePack() {
-  const size_t n = std::min(BindImage.size(), static_cast<size_t>(std::max(BindImageN, 0)));
+  const size_t n = LiveCount(BindImageN, BindImage.size());
   for (size_t i = 0; i < n; ++i) {
     if (BindImageIsCompressed(static_cast<int32_t>(i))) continue;
     TBindImageType& img = BindImage[i];
@@ -326,23 +198,6 @@ ZahyoBox TJwsData::GetMinMaxZahyo(ZahyoBox start) const {
   ExtendWithEntities(*this, ext);
   if (ext.Touched()) ext.Finish();
   return start;
-}
-
-void TJwsData::GetFontNames() {
-  FontNames = CollectFontNames(*this);
-  FontNameN = static_cast<int32_t>(FontNames.size());
-}
-
-int32_t TJwsData::GetFontNamesIndex(const UString& s) const {
-  return FontNameIndex(FontNames, FontNameN, s);
-}
-
-void TJwsData::MoveEntALL(double dx, double dy) {
-  MoveEntities(*this, dx, dy);
-}
-
-void TJwsData::ScaleEntALL(double cx, double cy, double sc) {
-  ScaleEntities(*this, cx, cy, sc);
 }
 
 }  // namespace jwwkit

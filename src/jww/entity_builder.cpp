@@ -3,12 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include "common/geometry.h"
 #include "common/strings.h"
+#include "jww/entity_list.h"
 
 namespace jwwkit {
 namespace {
@@ -108,25 +109,15 @@ int32_t SunpoTenCode(int32_t tp, int32_t fl, int32_t lo, int32_t hi) {
 
 }  // namespace
 
-// The lists one addition goes to: the drawing's or a definition's.
+// The lists one addition goes to: the drawing's or a definition's, with the
+// count of its order list.
 struct TJwwBuilder::Target {
-  std::vector<TEntJwwNo>* no;
-  int32_t* noN;
-  std::vector<TEntJwwLine>* line;
-  int32_t* lineN;
-  std::vector<TEntJwwEnko>* enko;
-  int32_t* enkoN;
-  std::vector<TEntJwwTen>* ten;
-  int32_t* tenN;
-  std::vector<TEntJwwMoji>* moji;
-  int32_t* mojiN;
-  std::vector<TEntJwwSunpo>* sunpo;
-  int32_t* sunpoN;
-  std::vector<TEntJwwSolid>* solid;
-  int32_t* solidN;
-  std::vector<TEntJwwBlock>* block;
-  int32_t* blockN;
-  int32_t bdn;  // -1 for the drawing
+  TJwwEntities* doc = nullptr;
+  TEntJwwBlockDef* def = nullptr;
+  int32_t* noN = nullptr;
+  int32_t bdn = -1;  // -1 for the drawing
+
+  EntityList List() const { return def ? ListOf(*def) : ListOf(*doc); }
 };
 
 struct TJwwBuilder::SunpoArgs {
@@ -151,18 +142,14 @@ struct TJwwBuilder::SunpoArgs {
 };
 
 TJwwBuilder::Target TJwwBuilder::DrawingTarget() {
-  return Target{&EntNo,    &OrderCount(), &EntLine,  &EntLineN,  &EntEnko,  &EntEnkoN,
-                &EntTen,   &EntTenN,      &EntMoji,  &EntMojiN,  &EntSunpo, &EntSunpoN,
-                &EntSolid, &EntSolidN,    &EntBlock, &EntBlockN, -1};
+  return Target{this, nullptr, &OrderCount(), -1};
 }
 
 bool TJwwBuilder::DefTarget(int32_t bdn, Target& t) {
-  if (bdn < 0 || bdn >= EntBlockDefN || static_cast<size_t>(bdn) >= EntBlockDef.size())
-    return false;
-  TEntJwwBlockDef& b = EntBlockDef[static_cast<size_t>(bdn)];
-  t = Target{&b.mNo,    &b.N,       &b.mLine,  &b.mLineN,  &b.mEnko,  &b.mEnkoN,
-             &b.mTen,   &b.mTenN,   &b.mMoji,  &b.mMojiN,  &b.mSunpo, &b.mSunpoN,
-             &b.mSolid, &b.mSolidN, &b.mBlock, &b.mBlockN, bdn};
+  const std::span<TEntJwwBlockDef> defs = Definitions(*this);
+  if (bdn < 0 || static_cast<size_t>(bdn) >= defs.size()) return false;
+  TEntJwwBlockDef& b = defs[static_cast<size_t>(bdn)];
+  t = Target{this, &b, &b.N, bdn};
   return true;
 }
 
@@ -204,50 +191,48 @@ bool Append(std::vector<T>& list, int32_t& count, const T& rec, std::vector<TEnt
 }  // namespace
 
 bool TJwwBuilder::AppendLine(Target t, const TEntJwwLine& e) {
-  return Append(*t.line, *t.lineN, e, *t.no, *t.noN, kEntLine);
+  const EntityList l = t.List();
+  return Append(l.line, l.lineN, e, l.no, *t.noN, kEntLine);
 }
 bool TJwwBuilder::AppendEnko(Target t, const TEntJwwEnko& e) {
-  return Append(*t.enko, *t.enkoN, e, *t.no, *t.noN, kEntEnko);
+  const EntityList l = t.List();
+  return Append(l.enko, l.enkoN, e, l.no, *t.noN, kEntEnko);
 }
 bool TJwwBuilder::AppendTen(Target t, const TEntJwwTen& e) {
-  return Append(*t.ten, *t.tenN, e, *t.no, *t.noN, kEntTen);
+  const EntityList l = t.List();
+  return Append(l.ten, l.tenN, e, l.no, *t.noN, kEntTen);
 }
 bool TJwwBuilder::AppendMoji(Target t, const TEntJwwMoji& e) {
-  return Append(*t.moji, *t.mojiN, e, *t.no, *t.noN, kEntMoji);
+  const EntityList l = t.List();
+  return Append(l.moji, l.mojiN, e, l.no, *t.noN, kEntMoji);
 }
 bool TJwwBuilder::AppendSunpo(Target t, const TEntJwwSunpo& e) {
-  return Append(*t.sunpo, *t.sunpoN, e, *t.no, *t.noN, kEntSunpo);
+  const EntityList l = t.List();
+  return Append(l.sunpo, l.sunpoN, e, l.no, *t.noN, kEntSunpo);
 }
 bool TJwwBuilder::AppendSolid(Target t, const TEntJwwSolid& e) {
-  return Append(*t.solid, *t.solidN, e, *t.no, *t.noN, kEntSolid);
+  const EntityList l = t.List();
+  return Append(l.solid, l.solidN, e, l.no, *t.noN, kEntSolid);
 }
 bool TJwwBuilder::AppendBlock(Target t, const TEntJwwBlock& e) {
-  return Append(*t.block, *t.blockN, e, *t.no, *t.noN, kEntBlock);
+  const EntityList l = t.List();
+  return Append(l.block, l.blockN, e, l.no, *t.noN, kEntBlock);
 }
 
 // ---- reserve and trim ----
 
 bool TJwwBuilder::AddEntPre() {
   try {
+    auto room_for = [](size_t more) {
+      return [more](auto& v, int32_t count) { ReserveMore(v, count, more); };
+    };
     ReserveMore(EntNo, OrderCount(), 1000);
-    ReserveMore(EntLine, EntLineN, 1000);
-    ReserveMore(EntEnko, EntEnkoN, 1000);
-    ReserveMore(EntTen, EntTenN, 1000);
-    ReserveMore(EntMoji, EntMojiN, 1000);
-    ReserveMore(EntSunpo, EntSunpoN, 1000);
-    ReserveMore(EntSolid, EntSolidN, 1000);
-    ReserveMore(EntBlock, EntBlockN, 1000);
+    ListOf(*this).ForEachArray(room_for(1000));
     const size_t ndef = Effective(EntBlockDefN, EntBlockDef.size());
     for (size_t i = 0; i < ndef; ++i) {
       TEntJwwBlockDef& b = EntBlockDef[i];
       ReserveMore(b.mNo, b.N, 500);
-      ReserveMore(b.mLine, b.mLineN, 500);
-      ReserveMore(b.mEnko, b.mEnkoN, 500);
-      ReserveMore(b.mTen, b.mTenN, 500);
-      ReserveMore(b.mMoji, b.mMojiN, 500);
-      ReserveMore(b.mSunpo, b.mSunpoN, 500);
-      ReserveMore(b.mSolid, b.mSolidN, 500);
-      ReserveMore(b.mBlock, b.mBlockN, 500);
+      ListOf(b).ForEachArray(room_for(500));
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -258,29 +243,17 @@ bool TJwwBuilder::AddEntPre() {
 }
 
 void TJwwBuilder::AddBlkDefPost(int32_t bdn) {
-  if (bdn < 0 || bdn >= EntBlockDefN || static_cast<size_t>(bdn) >= EntBlockDef.size()) return;
-  TEntJwwBlockDef& b = EntBlockDef[static_cast<size_t>(bdn)];
-  CutTo(b.mNo, b.N);
-  CutTo(b.mLine, b.mLineN);
-  CutTo(b.mEnko, b.mEnkoN);
-  CutTo(b.mTen, b.mTenN);
-  CutTo(b.mMoji, b.mMojiN);
-  CutTo(b.mSunpo, b.mSunpoN);
-  CutTo(b.mSolid, b.mSolidN);
-  CutTo(b.mBlock, b.mBlockN);
+  Target t;
+  if (!DefTarget(bdn, t)) return;
+  CutTo(t.def->mNo, t.def->N);
+  t.List().ForEachArray([](auto& v, int32_t count) { CutTo(v, count); });
 }
 
 bool TJwwBuilder::TrimLists() {
   // Cutting never allocates, except shrink_to_fit, which keeps the list as it
   // is when it cannot.
   CutTo(EntNo, OrderCount());
-  CutTo(EntLine, EntLineN);
-  CutTo(EntEnko, EntEnkoN);
-  CutTo(EntTen, EntTenN);
-  CutTo(EntMoji, EntMojiN);
-  CutTo(EntSunpo, EntSunpoN);
-  CutTo(EntSolid, EntSolidN);
-  CutTo(EntBlock, EntBlockN);
+  ListOf(*this).ForEachArray([](auto& v, int32_t count) { CutTo(v, count); });
   const size_t ndef = Effective(EntBlockDefN, EntBlockDef.size());
   for (size_t i = 0; i < ndef; ++i)
     AddBlkDefPost(static_cast<int32_t>(i));
@@ -901,7 +874,7 @@ bool TJwwBuilder::AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
 bool TJwwBuilder::BuildBlock(Target t, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
                              int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
                              double pby, double pa) {
-  if (bn < 0 || bn >= EntBlockDefN || static_cast<size_t>(bn) >= EntBlockDef.size()) return false;
+  if (bn < 0 || static_cast<size_t>(bn) >= Definitions(*this).size()) return false;
   int32_t style = LineType(tp, DefPens);
   if (fl & 16) style |= 0x40;
   TEntJwwBlock e;
@@ -923,34 +896,24 @@ bool TJwwBuilder::AddEntBlock(int32_t cn, int32_t lg, int32_t ly, int32_t co, in
   return BuildBlock(DrawingTarget(), cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa);
 }
 
-bool TJwwBuilder::DefReaches(int32_t from, int32_t to) const {
-  if (from == to) return true;
-  const size_t ndef = Effective(EntBlockDefN, EntBlockDef.size());
-  // A definition without inserts (the usual case while a drawing is built
-  // bottom-up) reaches nothing: no need for the number map.
-  {
-    const TEntJwwBlockDef& b = EntBlockDef[static_cast<size_t>(from)];
-    if (Effective(b.mBlockN, b.mBlock.size()) == 0) return false;
-  }
+bool TJwwBuilder::DefReaches(uint32_t number, int32_t to) const {
   // Inserts reach the first definition of their number, as the block tree does.
-  std::unordered_map<uint32_t, size_t> first_def;
-  first_def.reserve(ndef);
-  for (size_t i = 0; i < ndef; ++i)
-    first_def.emplace(EntBlockDef[i].nNumber, i);
-  std::vector<bool> seen(ndef, false);
-  std::vector<size_t> work{static_cast<size_t>(from)};
+  const DefinitionsByNumber first_def(*this);
+  const int32_t from = first_def.Find(number);
+  if (from < 0) return false;
+  const std::span<const TEntJwwBlockDef> defs = Definitions(*this);
+  std::vector<bool> seen(defs.size(), false);
+  std::vector<int32_t> work{from};
   seen[static_cast<size_t>(from)] = true;
   while (!work.empty()) {
-    const size_t d = work.back();
+    const int32_t d = work.back();
     work.pop_back();
-    if (d == static_cast<size_t>(to)) return true;
-    const TEntJwwBlockDef& b = EntBlockDef[d];
-    const size_t nb = Effective(b.mBlockN, b.mBlock.size());
-    for (size_t i = 0; i < nb; ++i) {
-      auto it = first_def.find(b.mBlock[i].nNumber);
-      if (it != first_def.end() && !seen[it->second]) {
-        seen[it->second] = true;
-        work.push_back(it->second);
+    if (d == to) return true;
+    for (const TEntJwwBlock& b : ListOf(defs[static_cast<size_t>(d)]).Inserts()) {
+      const int32_t i = first_def.Find(b.nNumber);
+      if (i >= 0 && !seen[static_cast<size_t>(i)]) {
+        seen[static_cast<size_t>(i)] = true;
+        work.push_back(i);
       }
     }
   }
@@ -962,17 +925,11 @@ bool TJwwBuilder::AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, i
                               double pbx, double pby, double pa) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  if (bn < 0 || bn >= EntBlockDefN || static_cast<size_t>(bn) >= EntBlockDef.size()) return false;
-  // The insert reaches the first definition of bn's number; if that one leads
-  // back to bdn, the definition would contain itself.
-  const uint32_t number = EntBlockDef[static_cast<size_t>(bn)].nNumber;
-  int32_t target = bn;
-  for (int32_t i = 0; i < bn; ++i)
-    if (EntBlockDef[static_cast<size_t>(i)].nNumber == number) {
-      target = i;
-      break;
-    }
-  if (DefReaches(target, bdn)) return false;
+  const std::span<const TEntJwwBlockDef> defs = Definitions(*this);
+  if (bn < 0 || static_cast<size_t>(bn) >= defs.size()) return false;
+  // If the definition the insert reaches leads back to bdn, the definition
+  // would contain itself.
+  if (DefReaches(defs[static_cast<size_t>(bn)].nNumber, bdn)) return false;
   return BuildBlock(t, cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa);
 }
 

@@ -296,8 +296,9 @@ class TJwwBuilder : public TJwwEntities {
   // its 10000s.
   void ResolveMojiType(int32_t& ms, double& pw, double& ph, double& pd, int32_t& co,
                        bool clear_ms) const;
-  // Whether definition `from` reaches definition `to` through its inserts.
-  bool DefReaches(int32_t from, int32_t to) const;
+  // Whether an insert of definition number `number` reaches definition `to`,
+  // directly or through the inserts of the definitions it reaches.
+  bool DefReaches(uint32_t number, int32_t to) const;
 };
 
 // The text's start and end points for reference position code (1..9) at (px, py):

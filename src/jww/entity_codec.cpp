@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-#include <unordered_map>
 
 namespace jwwkit {
 namespace {
@@ -13,81 +11,6 @@ namespace {
 // divided by this cannot be real.
 constexpr size_t kMinEntityBytes = 2 + 13 + 16 + 4;
 constexpr size_t kMinBlockDefBytes = 2 + 13 + 12 + 1 + 2;
-
-// The arrays of one entity list, the drawing's or a block definition's:
-// writable for reading a file, read-only for writing one.
-template <bool kConst>
-struct Lists {
-  template <class T>
-  using Vec = std::conditional_t<kConst, const std::vector<T>, std::vector<T>>;
-  using Count = std::conditional_t<kConst, const int32_t, int32_t>;
-
-  Vec<TEntJwwNo>& no;
-  Vec<TEntJwwLine>& line;
-  Count& lineN;
-  Vec<TEntJwwEnko>& enko;
-  Count& enkoN;
-  Vec<TEntJwwTen>& ten;
-  Count& tenN;
-  Vec<TEntJwwMoji>& moji;
-  Count& mojiN;
-  Vec<TEntJwwSunpo>& sunpo;
-  Count& sunpoN;
-  Vec<TEntJwwSolid>& solid;
-  Count& solidN;
-  Vec<TEntJwwBlock>& block;
-  Count& blockN;
-  bool in_block_def;
-
-  void CutToCounts() {
-    line.resize(static_cast<size_t>(lineN));
-    enko.resize(static_cast<size_t>(enkoN));
-    ten.resize(static_cast<size_t>(tenN));
-    moji.resize(static_cast<size_t>(mojiN));
-    sunpo.resize(static_cast<size_t>(sunpoN));
-    solid.resize(static_cast<size_t>(solidN));
-    block.resize(static_cast<size_t>(blockN));
-  }
-
-  // Live: kind 1..7 and index below the count (and inside the array).
-  bool Live(const TEntJwwNo& e) const {
-    if (e.EntNo < 0) return false;
-    const size_t i = static_cast<size_t>(e.EntNo);
-    switch (e.EntType) {
-      case kEntLine:
-        return e.EntNo < lineN && i < line.size();
-      case kEntEnko:
-        return e.EntNo < enkoN && i < enko.size();
-      case kEntTen:
-        return e.EntNo < tenN && i < ten.size();
-      case kEntMoji:
-        return e.EntNo < mojiN && i < moji.size();
-      case kEntSunpo:
-        return e.EntNo < sunpoN && i < sunpo.size();
-      case kEntSolid:
-        return e.EntNo < solidN && i < solid.size();
-      case kEntBlock:
-        return e.EntNo < blockN && i < block.size();
-      default:
-        return false;
-    }
-  }
-};
-using ListRef = Lists<false>;
-using ConstListRef = Lists<true>;
-
-template <class Doc>
-Lists<std::is_const_v<Doc>> DrawingList(Doc& d) {
-  return {d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,  d.EntTen,
-          d.EntTenN,   d.EntMoji,  d.EntMojiN,  d.EntSunpo, d.EntSunpoN, d.EntSolid,
-          d.EntSolidN, d.EntBlock, d.EntBlockN, false};
-}
-
-template <class Def>
-Lists<std::is_const_v<Def>> DefList(Def& b) {
-  return {b.mNo,    b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,   b.mMoji,
-          b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN, true};
-}
 
 // ---- reading ----
 
@@ -231,7 +154,7 @@ int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, uint32_t ob
   return count - 1;
 }
 
-int32_t ReadBody(ArchiveReader& ar, ListRef& l, int32_t kind, uint32_t left) {
+int32_t ReadBody(ArchiveReader& ar, const EntityList& l, int32_t kind, uint32_t left) {
   ByteReader& in = ar.In();
   switch (kind) {
     case kEntLine:
@@ -272,13 +195,13 @@ void PadOrderList(std::vector<TEntJwwNo>& no, uint32_t n, size_t bound) {
 }
 
 // Reads n objects into a list (cleared first).
-void ReadObjects(ArchiveReader& ar, ListRef l, uint32_t n, EntityReadLimit* limit) {
+void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadLimit* limit) {
   ByteReader& in = ar.In();
   const size_t pad_bound = in.Remaining() / 2 + 1;
   l.no.clear();
   l.no.reserve(Plausible(in, n, kMinEntityBytes));
   auto finish = [&] {
-    l.CutToCounts();
+    l.ForEachArray([](auto& v, int32_t count) { v.resize(static_cast<size_t>(count)); });
     PadOrderList(l.no, n, pad_bound);
   };
   uint32_t k = 0;
@@ -310,30 +233,20 @@ struct WriteContext {
   ArchiveWriter& aw;
   const TJwwEntities& doc;
   const EntityWriteOptions& opt;
-  std::unordered_map<uint32_t, uint32_t> block_no;  // nNumber -> number written
+  DefinitionsByNumber defs{doc};
 
+  // ChangeBlockNo, with the lookup made once for the whole write.
   uint32_t BlockNo(uint32_t n) const {
     if (opt.keep_unreferenced_blocks) return n;
-    auto it = block_no.find(n);
-    return it == block_no.end() ? 0 : it->second;
+    const int32_t i = defs.Find(n);
+    if (i < 0) return 0;
+    const TEntJwwBlockDef& b = doc.EntBlockDef[static_cast<size_t>(i)];
+    return b.ref_flag ? static_cast<uint32_t>(b.ref_no) : n;
   }
   bool ExpandsSxf(const TEntJwwSunpo& s) const {
     return aw.Version() < 420 && opt.source_version >= 420 && s.bSxfMode != 0;
   }
 };
-
-// ChangeBlockNo for every number at once, so writing stays linear.
-std::unordered_map<uint32_t, uint32_t> BlockNumberMap(const TJwwEntities& d) {
-  std::unordered_map<uint32_t, uint32_t> m;
-  const int32_t ndef =
-      std::min<int32_t>(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
-  m.reserve(static_cast<size_t>(ndef));
-  for (int32_t i = 0; i < ndef; ++i) {
-    const auto& b = d.EntBlockDef[i];
-    m.emplace(b.nNumber, b.ref_flag ? static_cast<uint32_t>(b.ref_no) : b.nNumber);
-  }
-  return m;
-}
 
 void WriteLineBody(const WriteContext& c, const TEntJwwLine& e, int32_t type = kEntLine) {
   WriteEntityAttr(c.aw, e.att, type, c.opt.pens);
@@ -447,20 +360,18 @@ void WriteBlockBody(const WriteContext& c, const TEntJwwBlock& e) {
   out.U32(c.BlockNo(e.nNumber));
 }
 
-uint32_t CountWritten(const ConstListRef& l, const WriteContext& c) {
+uint32_t CountWritten(const ConstEntityList& l, const WriteContext& c) {
   uint32_t n = 0;
-  for (const auto& e : l.no) {
-    if (!l.Live(e)) continue;
+  l.ForEachLive([&](const TEntJwwNo& e) {
     ++n;
     if (e.EntType == kEntSunpo && c.ExpandsSxf(l.sunpo[static_cast<size_t>(e.EntNo)])) n += 6;
-  }
+  });
   return n;
 }
 
-void WriteObjects(WriteContext& c, const ConstListRef& l) {
+void WriteObjects(WriteContext& c, const ConstEntityList& l) {
   ArchiveWriter& aw = c.aw;
-  for (const auto& e : l.no) {
-    if (!l.Live(e)) continue;
+  l.ForEachLive([&](const TEntJwwNo& e) {
     const size_t i = static_cast<size_t>(e.EntNo);
     aw.WriteClassTag(e.EntType);
     switch (e.EntType) {
@@ -478,7 +389,7 @@ void WriteObjects(WriteContext& c, const ConstListRef& l) {
         break;
       case kEntSunpo:
         WriteSunpo(c, l.sunpo[i]);
-        continue;  // advances the index itself
+        return;  // advances the index itself
       case kEntSolid:
         WriteSolidBody(c, l.solid[i]);
         break;
@@ -489,7 +400,7 @@ void WriteObjects(WriteContext& c, const ConstListRef& l) {
         break;
     }
     aw.AdvanceMapIndex();
-  }
+  });
 }
 
 // Basic line type for an SXF line type below version 420 (styles 31..45).
@@ -592,7 +503,7 @@ UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
 void ReadEntityList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n1, EntityReadLimit* limit) {
   const uint32_t n = ar.ReadCount();
   n1 = static_cast<int32_t>(n);
-  ReadObjects(ar, DrawingList(doc), n, limit);
+  ReadObjects(ar, ListOf(doc), n, limit);
 }
 
 void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2, EntityReadLimit* limit) {
@@ -631,7 +542,7 @@ void ReadBlockDefList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n2, EntityR
       ar.TakeMapIndex();
       doc.EntBlockDef.push_back(std::move(b));
       TEntJwwBlockDef& def = doc.EntBlockDef.back();
-      ReadObjects(ar, DefList(def), nb, limit);
+      ReadObjects(ar, ListOf(def), nb, limit);
       def.N = static_cast<int32_t>(def.mNo.size());
     }
   } catch (...) {
@@ -648,26 +559,25 @@ uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
                              const EntityWriteOptions& opt) {
   ByteWriter sink;
   ArchiveWriter aw(sink, version, 0);
-  WriteContext c{aw, doc, opt, {}};
-  return CountWritten(DrawingList(doc), c);
+  WriteContext c{aw, doc, opt};
+  return CountWritten(ListOf(doc), c);
 }
 
 void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
-  WriteContext c{aw, doc, opt, BlockNumberMap(doc)};
-  const ConstListRef l = DrawingList(doc);
+  WriteContext c{aw, doc, opt};
+  const ConstEntityList l = ListOf(doc);
   aw.WriteArchiveCount(CountWritten(l, c));
   WriteObjects(c, l);
 }
 
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
-  WriteContext c{aw, doc, opt, BlockNumberMap(doc)};
-  const int32_t ndef =
-      std::min<int32_t>(doc.EntBlockDefN, static_cast<int32_t>(doc.EntBlockDef.size()));
+  WriteContext c{aw, doc, opt};
   const bool keep = opt.keep_unreferenced_blocks;
-  aw.WriteArchiveCount(static_cast<uint32_t>(std::max(keep ? ndef : doc.EntBlockNum, 0)));
+  const auto defs = Definitions(doc);
+  aw.WriteArchiveCount(static_cast<uint32_t>(
+      keep ? defs.size() : static_cast<size_t>(std::max(doc.EntBlockNum, 0))));
   ByteWriter& out = aw.Out();
-  for (int32_t i = 0; i < ndef; ++i) {
-    const TEntJwwBlockDef& b = doc.EntBlockDef[i];
+  for (const TEntJwwBlockDef& b : defs) {
     if (!b.ref_flag && !keep) continue;
     aw.WriteClassTag(kClassList);
     WriteEntityAttr(aw, b.att, kClassList, opt.pens);
@@ -675,7 +585,7 @@ void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityW
     out.U32(b.bRefferd);
     out.U32(b.dtime);
     aw.WriteArchiveString(SanitizeForWrite(b.strName));
-    const ConstListRef l = DefList(b);
+    const ConstEntityList l = ListOf(b);
     aw.WriteArchiveCount(CountWritten(l, c));
     aw.AdvanceMapIndex();
     WriteObjects(c, l);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "jww/archive.h"
+#include "jww/entity_list.h"
 #include "jww/entity_store.h"
 
 namespace jwwkit {

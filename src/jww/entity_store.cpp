@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+
+#include "jww/entity_list.h"
 
 namespace jwwkit {
 namespace {
@@ -19,39 +21,7 @@ UString Decimal(uint64_t v) {
   return UString(d.begin(), d.end());
 }
 
-bool LiveIn(const TEntJwwNo& e, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5,
-            int32_t n6, int32_t n7) {
-  if (e.EntNo < 0) return false;
-  switch (e.EntType) {
-    case kEntLine:
-      return e.EntNo < n1;
-    case kEntEnko:
-      return e.EntNo < n2;
-    case kEntTen:
-      return e.EntNo < n3;
-    case kEntMoji:
-      return e.EntNo < n4;
-    case kEntSunpo:
-      return e.EntNo < n5;
-    case kEntSolid:
-      return e.EntNo < n6;
-    case kEntBlock:
-      return e.EntNo < n7;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
-
-bool IsLiveEntry(const TEntJwwNo& e, const TJwwEntities& d) {
-  return LiveIn(e, d.EntLineN, d.EntEnkoN, d.EntTenN, d.EntMojiN, d.EntSunpoN, d.EntSolidN,
-                d.EntBlockN);
-}
-
-bool IsLiveEntry(const TEntJwwNo& e, const TEntJwwBlockDef& b) {
-  return LiveIn(e, b.mLineN, b.mEnkoN, b.mTenN, b.mMojiN, b.mSunpoN, b.mSolidN, b.mBlockN);
-}
 
 void TJwwEntities::EntitiesFree() {
   EntNo.clear();
@@ -71,31 +41,26 @@ void TJwwEntities::EntitiesFree() {
 void TJwwEntities::MakeBlockTree() {
   EntBlockTree.clear();
   EntBlockTreeN = 0;
-  const int32_t ndef = std::min<int32_t>(EntBlockDefN, static_cast<int32_t>(EntBlockDef.size()));
   for (auto& d : EntBlockDef) {
     d.ref_flag = false;
     d.ref_no = -1;
   }
   EntBlockNum = 0;
-  const int32_t nblock = std::min<int32_t>(EntBlockN, static_cast<int32_t>(EntBlock.size()));
-  if (nblock <= 0) return;
+  const std::span<const TEntJwwBlock> inserts = ListOf(std::as_const(*this)).Inserts();
+  if (inserts.empty()) return;
 
-  // The first definition of each number: the tree and the writer match only it.
-  std::unordered_map<uint32_t, int32_t> first_def;
-  first_def.reserve(static_cast<size_t>(ndef));
-  for (int32_t i = 0; i < ndef; ++i)
-    first_def.emplace(EntBlockDef[i].nNumber, i);
+  // The tree and the writer match only the first definition of each number.
+  const DefinitionsByNumber first_def(*this);
   auto lookup = [&](TEntJwwBlockTree& node) {
-    auto it = first_def.find(node.no);
-    if (it == first_def.end()) return;
-    node.defno = it->second;
-    node.name = EntBlockDef[it->second].strName;
-    EntBlockDef[it->second].ref_flag = true;
+    const int32_t i = first_def.Find(node.no);
+    if (i < 0) return;
+    node.defno = i;
+    node.name = EntBlockDef[i].strName;
+    EntBlockDef[i].ref_flag = true;
   };
 
-  EntBlockTree.reserve(static_cast<size_t>(nblock));
-  for (int32_t i = 0; i < nblock; ++i) {
-    const TEntJwwBlock& b = EntBlock[i];
+  EntBlockTree.reserve(inserts.size());
+  for (const TEntJwwBlock& b : inserts) {
     TEntJwwBlockTree node;
     node.att = b.att;
     node.level = 0;
@@ -116,9 +81,8 @@ void TJwwEntities::MakeBlockTree() {
   for (size_t k = 0; k < EntBlockTree.size(); ++k) {
     const int32_t defno = EntBlockTree[k].defno;
     if (defno < 0) continue;
-    const TEntJwwBlockDef& d = EntBlockDef[defno];
-    const int32_t nb = std::min<int32_t>(d.mBlockN, static_cast<int32_t>(d.mBlock.size()));
-    if (nb <= 0) continue;
+    const std::span<const TEntJwwBlock> nested = ListOf(EntBlockDef[defno]).Inserts();
+    if (nested.empty()) continue;
     // A definition already on the path from the root would repeat forever.
     bool cycle = false;
     for (int32_t p = EntBlockTree[k].parent; p >= 0; p = EntBlockTree[p].parent) {
@@ -128,11 +92,11 @@ void TJwwEntities::MakeBlockTree() {
       }
     }
     if (cycle) continue;
-    for (int32_t i = 0; i < nb && EntBlockTree.size() < kMaxBlockTreeNodes; ++i) {
-      const TEntJwwBlock& b = d.mBlock[i];
+    for (size_t i = 0; i < nested.size() && EntBlockTree.size() < kMaxBlockTreeNodes; ++i) {
+      const TEntJwwBlock& b = nested[i];
       const TEntJwwBlockTree& parent = EntBlockTree[k];
       TEntJwwBlockTree node;
-      node.att = d.att;
+      node.att = EntBlockDef[defno].att;
       node.level = parent.level + 1;
       node.parent = static_cast<int32_t>(k);
       node.no = b.nNumber;
@@ -153,60 +117,55 @@ void TJwwEntities::MakeBlockTree() {
 
   // Reachability does not depend on the node limit: follow the inserts of each
   // referenced definition once.
+  const std::span<TEntJwwBlockDef> defs = Definitions(*this);
   std::vector<int32_t> work;
-  for (int32_t i = 0; i < ndef; ++i)
-    if (EntBlockDef[i].ref_flag) work.push_back(i);
+  for (size_t i = 0; i < defs.size(); ++i)
+    if (defs[i].ref_flag) work.push_back(static_cast<int32_t>(i));
   while (!work.empty()) {
-    const TEntJwwBlockDef& d = EntBlockDef[work.back()];
+    const TEntJwwBlockDef& d = defs[static_cast<size_t>(work.back())];
     work.pop_back();
-    const int32_t nb = std::min<int32_t>(d.mBlockN, static_cast<int32_t>(d.mBlock.size()));
-    for (int32_t i = 0; i < nb; ++i) {
-      auto it = first_def.find(d.mBlock[i].nNumber);
-      if (it != first_def.end() && !EntBlockDef[it->second].ref_flag) {
-        EntBlockDef[it->second].ref_flag = true;
-        work.push_back(it->second);
+    for (const TEntJwwBlock& b : ListOf(d).Inserts()) {
+      const int32_t i = first_def.Find(b.nNumber);
+      if (i >= 0 && !defs[static_cast<size_t>(i)].ref_flag) {
+        defs[static_cast<size_t>(i)].ref_flag = true;
+        work.push_back(i);
       }
     }
   }
 
-  for (int32_t i = 0; i < ndef; ++i)
-    if (EntBlockDef[i].ref_flag) EntBlockDef[i].ref_no = EntBlockNum++;
+  for (TEntJwwBlockDef& d : defs)
+    if (d.ref_flag) d.ref_no = EntBlockNum++;
 }
 
 UnreferencedBlocks CountUnreferencedBlocks(const TJwwEntities& d) {
   UnreferencedBlocks u;
-  const int32_t ndef =
-      std::min<int32_t>(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
-  for (int32_t i = 0; i < ndef; ++i) {
-    const TEntJwwBlockDef& b = d.EntBlockDef[i];
+  for (const TEntJwwBlockDef& b : Definitions(d)) {
     if (b.ref_flag) continue;
     ++u.definitions;
-    for (const TEntJwwNo& e : b.mNo)
-      if (IsLiveEntry(e, b)) ++u.entities;
+    ListOf(b).ForEachLive([&](const TEntJwwNo&) { ++u.entities; });
   }
   return u;
 }
 
 uint32_t TJwwEntities::ChangeBlockNo(uint32_t n) const {
-  const int32_t ndef = std::min<int32_t>(EntBlockDefN, static_cast<int32_t>(EntBlockDef.size()));
-  for (int32_t i = 0; i < ndef; ++i) {
-    if (EntBlockDef[i].nNumber == n)
-      return EntBlockDef[i].ref_flag ? static_cast<uint32_t>(EntBlockDef[i].ref_no) : n;
-  }
-  return 0;
+  const int32_t i = DefinitionsByNumber(*this).Find(n);
+  if (i < 0) return 0;
+  const TEntJwwBlockDef& b = EntBlockDef[static_cast<size_t>(i)];
+  return b.ref_flag ? static_cast<uint32_t>(b.ref_no) : n;
 }
 
 int32_t TJwwEntities::GetBlkNo(UStringView ps) const {
   UStringView name = CutSuffix(ps);
-  const int32_t ndef = std::min<int32_t>(EntBlockDefN, static_cast<int32_t>(EntBlockDef.size()));
-  for (int32_t i = 0; i < ndef; ++i)
-    if (CutSuffix(EntBlockDef[i].strName) == name) return i;
+  const std::span<const TEntJwwBlockDef> defs = Definitions(*this);
+  for (size_t i = 0; i < defs.size(); ++i)
+    if (CutSuffix(defs[i].strName) == name) return static_cast<int32_t>(i);
   return -1;
 }
 
 int32_t TJwwEntities::GetBlkNumber(int32_t bdn) const {
-  if (bdn < 0 || bdn >= EntBlockDefN || bdn >= static_cast<int32_t>(EntBlockDef.size())) return -1;
-  return static_cast<int32_t>(EntBlockDef[bdn].nNumber);
+  const std::span<const TEntJwwBlockDef> defs = Definitions(*this);
+  if (bdn < 0 || static_cast<size_t>(bdn) >= defs.size()) return -1;
+  return static_cast<int32_t>(defs[static_cast<size_t>(bdn)].nNumber);
 }
 
 UString TJwwEntities::GetBlkName(UStringView ps) const {
@@ -215,9 +174,8 @@ UString TJwwEntities::GetBlkName(UStringView ps) const {
   UStringView base = p == UStringView::npos ? ps : ps.substr(0, p);
   UStringView suffix = p == UStringView::npos ? UStringView() : ps.substr(p);
   std::unordered_set<UString> taken;
-  const int32_t ndef = std::min<int32_t>(EntBlockDefN, static_cast<int32_t>(EntBlockDef.size()));
-  for (int32_t i = 0; i < ndef; ++i)
-    taken.emplace(CutSuffix(EntBlockDef[i].strName));
+  for (const TEntJwwBlockDef& d : Definitions(*this))
+    taken.emplace(CutSuffix(d.strName));
   for (uint64_t b = 1;; ++b) {
     UString candidate = UString(base) + u"~" + Decimal(b);
     if (!taken.count(candidate)) return candidate + UString(suffix);

@@ -64,10 +64,6 @@ struct UnreferencedBlocks {
 };
 UnreferencedBlocks CountUnreferencedBlocks(const TJwwEntities& d);
 
-// An order entry is live when its kind is 1..7 and its index is below that
-// kind's count in the same container; only live entries are written.
-bool IsLiveEntry(const TEntJwwNo& e, const TJwwEntities& d);
-bool IsLiveEntry(const TEntJwwNo& e, const TEntJwwBlockDef& b);
 // An entry of kind 0 is left where an entity could not be read whole.
 bool HasUnusedEntry(const std::vector<TEntJwwNo>& no);
 

@@ -8,6 +8,7 @@
 #include "attributes/gra_attribute.h"
 #include "common/geometry.h"
 #include "common/image_ref.h"
+#include "jww/entity_list.h"
 
 namespace jwwkit {
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kCurveSteps = 72;
-
-// The count is authoritative, but never beyond what the list holds.
-template <class T>
-std::span<const T> Live(const std::vector<T>& v, int32_t n) {
-  return std::span<const T>(v.data(), std::min(v.size(), static_cast<size_t>(std::max(n, 0))));
-}
-template <class T>
-std::span<T> Live(std::vector<T>& v, int32_t n) {
-  return std::span<T>(v.data(), std::min(v.size(), static_cast<size_t>(std::max(n, 0))));
-}
 
 bool InRange(double x, double y) {
   // Written so that NaN fails.
@@ -149,23 +140,21 @@ void AddSolid(const Add& add, const TEntJwwSolid& s) {
   AddCurve(add, cx, cy, r, k, tilt, start, full_turn ? kPi / 36 : sweep / kCurveSteps);
 }
 
-// Lines, arcs, points, texts, dimensions and solids of one container (not its
+// Lines, arcs, points, texts, dimensions and solids of one list (not its
 // block inserts).
 template <class Add>
-void AddAll(const Add& add, std::span<const TEntJwwLine> lines, std::span<const TEntJwwEnko> arcs,
-            std::span<const TEntJwwTen> points, std::span<const TEntJwwMoji> texts,
-            std::span<const TEntJwwSunpo> dims, std::span<const TEntJwwSolid> solids) {
-  for (const auto& l : lines)
-    AddLine(add, l);
-  for (const auto& e : arcs)
+void AddAll(const Add& add, const ConstEntityList& l) {
+  for (const auto& e : l.Lines())
+    AddLine(add, e);
+  for (const auto& e : l.Arcs())
     AddEnko(add, e);
-  for (const auto& t : points)
+  for (const auto& t : l.Points())
     add(t.start_x, t.start_y);
-  for (const auto& m : texts)
+  for (const auto& m : l.Texts())
     AddMoji(add, m);
-  for (const auto& s : dims)
+  for (const auto& s : l.Dimensions())
     AddSunpo(add, s);
-  for (const auto& s : solids)
+  for (const auto& s : l.Solids())
     AddSolid(add, s);
 }
 
@@ -182,19 +171,20 @@ void ScalePoint(double& x, double& y, double cx, double cy, double sc) {
 // Calls f(x, y) for every point MoveEntities moves.
 template <class F>
 void ForEachPoint(TJwwEntities& d, const F& f) {
-  for (auto& l : Live(d.EntLine, d.EntLineN)) {
+  const EntityList list = ListOf(d);
+  for (auto& l : list.Lines()) {
     f(l.start_x, l.start_y);
     f(l.end_x, l.end_y);
   }
-  for (auto& e : Live(d.EntEnko, d.EntEnkoN))
+  for (auto& e : list.Arcs())
     f(e.start_x, e.start_y);
-  for (auto& t : Live(d.EntTen, d.EntTenN))
+  for (auto& t : list.Points())
     f(t.start_x, t.start_y);
-  for (auto& m : Live(d.EntMoji, d.EntMojiN)) {
+  for (auto& m : list.Texts()) {
     f(m.start_x, m.start_y);
     f(m.end_x, m.end_y);
   }
-  for (auto& s : Live(d.EntSunpo, d.EntSunpoN)) {
+  for (auto& s : list.Dimensions()) {
     f(s.Sen.start_x, s.Sen.start_y);
     f(s.Sen.end_x, s.Sen.end_y);
     f(s.Moji.start_x, s.Moji.start_y);
@@ -210,7 +200,7 @@ void ForEachPoint(TJwwEntities& d, const F& f) {
       f(s.Kt2.start_x, s.Kt2.start_y);
     }
   }
-  for (auto& s : Live(d.EntSolid, d.EntSolidN)) {
+  for (auto& s : list.Solids()) {
     f(s.start_x, s.start_y);
     if (!IsCurvedSolid(s)) {
       f(s.end_x, s.end_y);
@@ -218,7 +208,7 @@ void ForEachPoint(TJwwEntities& d, const F& f) {
       f(s.DPoint3_x, s.DPoint3_y);
     }
   }
-  for (auto& b : Live(d.EntBlock, d.EntBlockN))
+  for (auto& b : list.Inserts())
     f(b.DPKijunTen_x, b.DPKijunTen_y);
 }
 
@@ -295,31 +285,32 @@ void ZahyoExtents::Finish() {
 }
 
 bool ExtentsSeedPoint(const TJwwEntities& d, double& x, double& y) {
-  if (auto v = Live(d.EntLine, d.EntLineN); !v.empty()) {
+  const ConstEntityList l = ListOf(d);
+  if (auto v = l.Lines(); !v.empty()) {
     x = v[0].start_x, y = v[0].start_y;
     return true;
   }
-  if (auto v = Live(d.EntEnko, d.EntEnkoN); !v.empty()) {
+  if (auto v = l.Arcs(); !v.empty()) {
     x = v[0].start_x, y = v[0].start_y;
     return true;
   }
-  if (auto v = Live(d.EntTen, d.EntTenN); !v.empty()) {
+  if (auto v = l.Points(); !v.empty()) {
     x = v[0].start_x, y = v[0].start_y;
     return true;
   }
-  if (auto v = Live(d.EntMoji, d.EntMojiN); !v.empty() && DistinctEnds(v[0])) {
+  if (auto v = l.Texts(); !v.empty() && DistinctEnds(v[0])) {
     x = v[0].start_x, y = v[0].start_y;
     return true;
   }
-  if (auto v = Live(d.EntSunpo, d.EntSunpoN); !v.empty()) {
+  if (auto v = l.Dimensions(); !v.empty()) {
     x = v[0].Sen.start_x, y = v[0].Sen.start_y;
     return true;
   }
-  if (auto v = Live(d.EntSolid, d.EntSolidN); !v.empty()) {
+  if (auto v = l.Solids(); !v.empty()) {
     x = v[0].start_x, y = v[0].start_y;  // also a curved solid's centre
     return true;
   }
-  if (auto v = Live(d.EntBlock, d.EntBlockN); !v.empty()) {
+  if (auto v = l.Inserts(); !v.empty()) {
     x = v[0].DPKijunTen_x, y = v[0].DPKijunTen_y;
     return true;
   }
@@ -327,17 +318,12 @@ bool ExtentsSeedPoint(const TJwwEntities& d, double& x, double& y) {
 }
 
 void ExtendWithEntities(const TJwwEntities& d, ZahyoExtents& ext) {
-  AddAll(PlainAdd{ext}, Live(d.EntLine, d.EntLineN), Live(d.EntEnko, d.EntEnkoN),
-         Live(d.EntTen, d.EntTenN), Live(d.EntMoji, d.EntMojiN), Live(d.EntSunpo, d.EntSunpoN),
-         Live(d.EntSolid, d.EntSolidN));
+  AddAll(PlainAdd{ext}, ListOf(d));
   // Inserts count only through the tree, once per place they are inserted.
-  const std::span<const TEntJwwBlockDef> defs = Live(d.EntBlockDef, d.EntBlockDefN);
-  for (const TEntJwwBlockTree& node : Live(d.EntBlockTree, d.EntBlockTreeN)) {
+  const std::span<const TEntJwwBlockDef> defs = Definitions(d);
+  for (const TEntJwwBlockTree& node : LiveSpan(d.EntBlockTree, d.EntBlockTreeN)) {
     if (node.defno < 0 || static_cast<size_t>(node.defno) >= defs.size()) continue;
-    const TEntJwwBlockDef& b = defs[static_cast<size_t>(node.defno)];
-    AddAll(PlacedAdd{ext, node}, Live(b.mLine, b.mLineN), Live(b.mEnko, b.mEnkoN),
-           Live(b.mTen, b.mTenN), Live(b.mMoji, b.mMojiN), Live(b.mSunpo, b.mSunpoN),
-           Live(b.mSolid, b.mSolidN));
+    AddAll(PlacedAdd{ext, node}, ListOf(defs[static_cast<size_t>(node.defno)]));
   }
 }
 
@@ -387,22 +373,21 @@ std::vector<UString> CollectFontNames(const TJwwEntities& d) {
     // The view points into an entity's name, which outlives this call.
     if (seen.insert(base).second) names.emplace_back(base);
   };
-  auto visit_all = [&](std::span<const TEntJwwMoji> texts, std::span<const TEntJwwSunpo> dims) {
-    for (const auto& m : texts)
+  auto visit_all = [&](const ConstEntityList& l) {
+    for (const auto& m : l.Texts())
       visit(m.strFontName);
-    for (const auto& s : dims)
+    for (const auto& s : l.Dimensions())
       visit(s.Moji.strFontName);
   };
-  visit_all(Live(d.EntMoji, d.EntMojiN), Live(d.EntSunpo, d.EntSunpoN));
-  for (const TEntJwwBlockDef& b : Live(d.EntBlockDef, d.EntBlockDefN)) {
-    visit_all(Live(b.mMoji, b.mMojiN), Live(b.mSunpo, b.mSunpoN));
-  }
+  visit_all(ListOf(d));
+  for (const TEntJwwBlockDef& b : Definitions(d))
+    visit_all(ListOf(b));
   return names;
 }
 
 int32_t FontNameIndex(std::span<const UString> names, int32_t n, UStringView s) {
   const UStringView base = FontNameBase(s);
-  const size_t count = std::min(names.size(), static_cast<size_t>(std::max(n, 0)));
+  const size_t count = LiveCount(n, names.size());
   for (size_t i = 0; i < count; ++i) {
     if (names[i] == base) return static_cast<int32_t>(i);
   }
@@ -417,21 +402,22 @@ void MoveEntities(TJwwEntities& d, double dx, double dy) {
 
 void ScaleEntities(TJwwEntities& d, double cx, double cy, double sc) {
   ForEachPoint(d, [&](double& x, double& y) { ScalePoint(x, y, cx, cy, sc); });
-  for (auto& e : Live(d.EntEnko, d.EntEnkoN))
+  const EntityList list = ListOf(d);
+  for (auto& e : list.Arcs())
     e.dHankei *= sc;
-  for (auto& t : Live(d.EntTen, d.EntTenN))
+  for (auto& t : list.Points())
     t.dBairitsu *= sc;
-  for (auto& s : Live(d.EntSunpo, d.EntSunpoN)) {
+  for (auto& s : list.Dimensions()) {
     if (s.bSxfMode == 0) continue;
     s.Te1.dBairitsu *= sc;
     s.Te2.dBairitsu *= sc;
     s.Kt1.dBairitsu *= sc;
     s.Kt2.dBairitsu *= sc;
   }
-  for (auto& s : Live(d.EntSolid, d.EntSolidN)) {
+  for (auto& s : list.Solids()) {
     if (IsCurvedSolid(s)) s.end_x *= sc;
   }
-  for (auto& b : Live(d.EntBlock, d.EntBlockN)) {
+  for (auto& b : list.Inserts()) {
     b.dBairitsuX *= sc;
     b.dBairitsuY *= sc;
   }

@@ -1,12 +1,14 @@
 #include "jww/jww_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/byte_io.h"
 #include "common/document_output.h"
 #include "common/io_error.h"
 #include "jww/archive.h"
 #include "jww/entity_codec.h"
+#include "jww/entity_list.h"
 #include "platform/case_map.h"
 #include "platform/file_system.h"
 
@@ -41,7 +43,6 @@ TJwwData::TJwwData() {
 }
 
 void TJwwData::DataInit() {
-  FileOutOpt = 0;
   EntLgrp.clear();
   EntLay.clear();
   EntCol.clear();
@@ -51,13 +52,8 @@ void TJwwData::DataInit() {
   EntColS.clear();
   EntLtpS.clear();
   EntMoj.clear();
-  EntitiesFree();
   JwwHeaderInit(Enthd);
-  BindImageInit();
-  FontNameN = 0;
-  FontNames.clear();
-  MojiEncode = false;
-  drawing_info_.reset();
+  DocumentInit();
 }
 
 void TJwwData::DataFree() {
@@ -73,136 +69,38 @@ void TJwwData::DataDefaultSet() {
   JwwSettingsDefault(*this);
 }
 
-void TJwwData::SetFileOutOption(int32_t n) {
-  FileOutOpt = n >= 0 && n <= 63 ? n : 0;
-}
-
-void TJwwData::SetError(const char* message, std::string detail) {
-  last_error_ = DocumentError{message, std::move(detail), 0, false};
-}
-
-bool TJwwData::FileCheck(const UString& FName) {
-  last_error_ = {};
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot open the file");
-    return false;
-  }
-  ByteReader in(file.Bytes());
+void TJwwData::ReadSignature(ByteReader& in) const {
   TEntJwwHeader hd;
-  try {
-    ReadJwwSignature(in, hd);
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    return false;
-  }
-  return true;
+  ReadJwwSignature(in, hd);
 }
 
-bool TJwwData::FileHeaderIn(const UString& FName) {
-  return ReadFile(FName, ReadMode::kHeader, -1);
+void TJwwData::ReadHeader(ByteReader& in) {
+  ReadJwwHeader(in, *this, &MojiEncode);
 }
 
-bool TJwwData::FileIn(const UString& FName) {
-  return ReadFile(FName, ReadMode::kFull, -1);
+TCurrentDrawingInfo TJwwData::ReadInfo(const UString& FName) const {
+  return DrawingInfoOf(FName, Enthd);
 }
 
-bool TJwwData::FilePrevIn(const UString& FName, int32_t ZMaxN) {
-  return ReadFile(FName, ReadMode::kPreview, std::max(ZMaxN, 0));
+void TJwwData::ReadTail(ArchiveReader& ar) {
+  if (Enthd.jwVer >= kVerImages) ReadImageSection(ar);
 }
 
-bool TJwwData::ReadFile(const UString& FName, ReadMode mode, int32_t max_tags) {
-  DataInit();
-  last_error_ = {};
-  last_read_end_ = 0;
-  platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
-    SetError(kFileIoError, "cannot open the file");
-    if (mode != ReadMode::kHeader) MakeBlockTree();
-    return false;
-  }
-  return ReadBytes(file.Bytes(), FName, mode, max_tags, &file);
+int32_t TJwwData::OutputVersionOf(int32_t Ver) const {
+  return Ver < kJwwMinVersion || Ver > kJwwMaxVersion ? 0 : Ver;
 }
 
-bool TJwwData::FileInBytes(std::string_view bytes, const UString& FName) {
-  DataInit();
-  last_error_ = {};
-  last_read_end_ = 0;
-  return ReadBytes(bytes, FName, ReadMode::kFull, -1, nullptr);
+const char* TJwwData::VersionError() const {
+  return kJwwVersionError;
 }
 
-bool TJwwData::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
-                         int32_t max_tags, platform::MappedFile* file) {
-  ByteReader in(bytes);
-  if (file) {
-    in.SetRelease(
-        [](void* f, size_t before) {
-          static_cast<platform::MappedFile*>(f)->ReleaseBefore(before);
-        },
-        file);
-  }
-  try {
-    ReadJwwHeader(in, *this, &MojiEncode);
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    last_read_end_ = in.Position();
-    return false;
-  }
-  if (mode == ReadMode::kHeader) {
-    last_read_end_ = in.Position();
-    return true;
-  }
-  if (mode == ReadMode::kFull) drawing_info_ = DrawingInfoOf(FName, Enthd);
-
-  bool ok = true;
-  ArchiveReader ar(in, Enthd.jwVer, &MojiEncode);
-  EntityReadLimit limit;
-  EntityReadLimit* lim = nullptr;
-  if (mode == ReadMode::kPreview) {
-    limit.max_tags = max_tags;
-    lim = &limit;
-  }
-  // An entity whose body was cut short is dropped and leaves an unused (0, 0)
-  // order entry. The whole file is in memory, so a short body means the data
-  // ended there: whatever seems to follow is the rest of that body, and must
-  // not be read as further entities, definitions or images.
-  const IoError data_ended(kFileIoError, in.Size(), "entity data past the end");
-  try {
-    ReadEntityList(ar, *this, Enthd.n1, lim);
-    if (lim && lim->Reached()) {
-      // A preview leaves the entries it did not reach unused.
-    } else {
-      if (HasUnusedEntry(EntNo)) throw data_ended;
-      ReadBlockDefList(ar, *this, Enthd.n2, lim);
-      if (!(lim && lim->Reached()) && DropDefinitionsAfterCut()) throw data_ended;
-      if (mode == ReadMode::kFull && Enthd.jwVer >= kVerImages) ReadImageSection(ar);
-    }
-  } catch (const IoError& e) {
-    last_error_ = ErrorFromIo(e);
-    if (!(lim && lim->Reached())) DropDefinitionsAfterCut();
-    // A definition cut inside its entity list keeps the entries it holds.
-    for (TEntJwwBlockDef& b : EntBlockDef)
-      b.N = static_cast<int32_t>(b.mNo.size());
-    ok = false;
-  } catch (const std::exception& e) {
-    last_error_ = DocumentError{kFileIoError, e.what(), in.Position(), true};
-    ok = false;
-  }
-  last_read_end_ = in.Position();
-  MakeBlockTree();
-  return ok;
+void TJwwData::WriteHeader(ArchiveWriter& aw) {
+  Enthd.jwID = u"JwwData.";
+  WriteJwwHeader(aw, *this);
 }
 
-bool TJwwData::DropDefinitionsAfterCut() {
-  const size_t n = std::min(EntBlockDef.size(), static_cast<size_t>(std::max(EntBlockDefN, 0)));
-  for (size_t i = 0; i < n; ++i) {
-    if (!HasUnusedEntry(EntBlockDef[i].mNo)) continue;
-    if (i + 1 == n) return true;
-    EntBlockDef.resize(i + 1);
-    EntBlockDefN = static_cast<int32_t>(i + 1);
-    return true;
-  }
-  return false;
+void TJwwData::WriteTail(ArchiveWriter& aw) {
+  if (aw.Version() >= kVerImages) WriteImageSection(aw);
 }
 
 void TJwwData::ReadImageSection(ArchiveReader& ar) {
@@ -238,43 +136,8 @@ void TJwwData::ReadImageSection(ArchiveReader& ar) {
   }
 }
 
-bool TJwwData::FileOut(const UString& FName, int32_t Ver) {
-  last_error_ = {};
-  if (Ver < kJwwMinVersion || Ver > kJwwMaxVersion) {
-    SetError(kJwwVersionError, "cannot write version " + std::to_string(Ver));
-    return false;
-  }
-  last_error_ = WriteFileWhole(FName, [&](ByteWriter& out) { WriteDrawing(out, Ver); });
-  return !last_error_.Failed();
-}
-
-bool TJwwData::FileOutToBuffer(std::string& out, int32_t Ver) {
-  last_error_ = {};
-  out.clear();
-  if (Ver < kJwwMinVersion || Ver > kJwwMaxVersion) {
-    SetError(kJwwVersionError, "cannot write version " + std::to_string(Ver));
-    return false;
-  }
-  last_error_ = WriteToBuffer(out, [&](ByteWriter& w) { WriteDrawing(w, Ver); });
-  return !last_error_.Failed();
-}
-
-void TJwwData::WriteDrawing(ByteWriter& out, int32_t ver) {
-  Enthd.jwID = u"JwwData.";
-  ArchiveWriter aw(out, ver, FileOutOpt);
-  WriteJwwHeader(aw, *this);
-  EntityWriteOptions opt;
-  opt.source_version = Enthd.jwVer;
-  opt.file_out_opt = FileOutOpt;
-  opt.pens = DefPens;
-  opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
-  WriteEntityList(aw, *this, opt);
-  WriteBlockDefList(aw, *this, opt);
-  if (ver >= kVerImages) WriteImageSection(aw);
-}
-
 void TJwwData::WriteImageSection(ArchiveWriter& aw) {
-  const size_t n = std::min(BindImage.size(), static_cast<size_t>(std::max(BindImageN, 0)));
+  const size_t n = LiveCount(BindImageN, BindImage.size());
   for (auto& img : BindImage)
     img.exf = false;
 
@@ -299,20 +162,15 @@ void TJwwData::WriteImageSection(ArchiveWriter& aw) {
         }
       }
     };
-    for (const TEntJwwNo& e : EntNo)
-      if (e.EntType == kEntMoji && IsLiveEntry(e, *this) &&
-          static_cast<size_t>(e.EntNo) < EntMoji.size())
-        mark(EntMoji[static_cast<size_t>(e.EntNo)].str);
+    auto mark_texts = [&](const ConstEntityList& l) {
+      l.ForEachLive([&](const TEntJwwNo& e) {
+        if (e.EntType == kEntMoji) mark(l.moji[static_cast<size_t>(e.EntNo)].str);
+      });
+    };
+    mark_texts(ListOf(std::as_const(*this)));
     // Definitions that are not written still keep their images.
-    const size_t defs =
-        std::min(EntBlockDef.size(), static_cast<size_t>(std::max(EntBlockDefN, 0)));
-    for (size_t d = 0; d < defs; ++d) {
-      const TEntJwwBlockDef& def = EntBlockDef[d];
-      for (const TEntJwwNo& e : def.mNo)
-        if (e.EntType == kEntMoji && IsLiveEntry(e, def) &&
-            static_cast<size_t>(e.EntNo) < def.mMoji.size())
-          mark(def.mMoji[static_cast<size_t>(e.EntNo)].str);
-    }
+    for (const TEntJwwBlockDef& def : Definitions(std::as_const(*this)))
+      mark_texts(ListOf(def));
   }
 
   // Open every file before the count is written, so that the count equals the

@@ -3,40 +3,21 @@
 // writer of the file.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "common/document_error.h"
 #include "common/drawing_info.h"
 #include "common/types.h"
-#include "jww/bind_image.h"
-#include "jww/entity_builder.h"
 #include "jww/extents.h"
+#include "jww/jww_document.h"
 #include "jww/jww_header.h"
 
 namespace jwwkit {
 
-namespace platform {
-class MappedFile;
-}
-class ArchiveReader;
-class ArchiveWriter;
-class ByteWriter;
 class TgraAttribute;
 
-class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings {
+class TJwwData : public TJwwDocument, public TJwwSettings {
  public:
-  int32_t FileOutOpt = 0;  // output option bits for the next write, 0..63
-  // Writes every block definition under its own number (see EntityWriteOptions).
-  bool KeepUnreferencedBlocks = false;
-  int32_t FontNameN = 0;
-  std::vector<UString> FontNames;
-  bool MojiEncode = false;  // the file read had strings in UTF-16 form
-
   // Create: every field empty, then the empty state. The image folder and
   // both image switches start empty and false.
   TJwwData();
@@ -48,31 +29,10 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   // Header and settings tables of a new drawing; entities stay.
   void DataDefaultSet();
 
-  // Starts with "JwwData." and a version of 220 to 700.
-  bool FileCheck(const UString& FName);
-  // Header and tables only.
-  bool FileHeaderIn(const UString& FName);
-  // The whole drawing; true only if every section was read. On failure the
-  // document keeps what was read, with consistent counts.
-  bool FileIn(const UString& FName);
-  // FileIn of a file's bytes already in memory; FName is the drawing's name in
-  // DrawingInfo.
-  bool FileInBytes(std::string_view bytes, const UString& FName);
-  // A preview: stops after ZMaxN entity tags, gives no DrawingInfo and reads no
-  // images.
-  bool FilePrevIn(const UString& FName, int32_t ZMaxN);
-  // The file name, drawing time, memo and print scale of the drawing read by
-  // the last FileIn or FileInBytes, once its header was read (also when the
-  // rest then failed); none after any other read or DataInit.
-  const std::optional<TCurrentDrawingInfo>& DrawingInfo() const { return drawing_info_; }
-
-  // Bits outside 0..63 clear every option.
-  void SetFileOutOption(int32_t n);
-  // Writes the drawing as version Ver (220..700). The file appears whole or not
-  // at all; a failed write leaves an existing file of that name untouched.
-  bool FileOut(const UString& FName, int32_t Ver);
-  // The bytes FileOut would write, in memory.
-  bool FileOutToBuffer(std::string& out, int32_t Ver);
+  // Reading and writing come from TJwwDocument: FileCheck (starts with
+  // "JwwData." and a version of 220 to 700), FileHeaderIn, FileIn, FileInBytes,
+  // FilePrevIn, FileOut and FileOutToBuffer (versions 220..700). DrawingInfo
+  // holds the file name, drawing time, memo and print scale.
 
   // Whole-drawing queries and edits (bodies in jww_queries.cpp).
   // Layer states, scales and names into the attribute table.
@@ -81,38 +41,26 @@ class TJwwData : public TJwwBuilder, public TBindImageStore, public TJwwSettings
   // gives start as it is.
   ZahyoBox GetMinMaxZahyo(ZahyoBox start = {}) const;
   void GetPaperSize(double& px, double& py) const;  // mm, from Enthd.nZumen
-  void GetFontNames();                              // rebuilds FontNames/FontNameN
-  int32_t GetFontNamesIndex(const UString& s) const;
-  void MoveEntALL(double dx, double dy);
-  void ScaleEntALL(double cx, double cy, double sc);
-
-  // The failure of the last FileCheck, read or write (empty after a success).
-  const DocumentError& LastError() const { return last_error_; }
-  // Bytes of the file consumed by the last read.
-  size_t LastReadEnd() const { return last_read_end_; }
 
  protected:
   int32_t& OrderCount() override { return Enthd.n1; }
   int32_t& BlockDefCount() override { return Enthd.n2; }
   const std::vector<TEntJwwMojiType>& MojiTypes() const override { return EntMoj; }
 
- private:
-  enum class ReadMode { kHeader, kFull, kPreview };
-  bool ReadFile(const UString& FName, ReadMode mode, int32_t max_tags);
-  bool ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode, int32_t max_tags,
-                 platform::MappedFile* file);
-  void ReadImageSection(ArchiveReader& ar);
-  // After a definition with a cut entity list, the definitions that seem to
-  // follow were read from the rest of the cut data: drop them. True if there
-  // was such a definition.
-  bool DropDefinitionsAfterCut();
-  void WriteDrawing(ByteWriter& out, int32_t ver);
-  void WriteImageSection(ArchiveWriter& aw);
-  void SetError(const char* message, std::string detail);
+  void ResetDocument() override { DataInit(); }
+  void ReadSignature(ByteReader& in) const override;
+  void ReadHeader(ByteReader& in) override;
+  int32_t FileVersion() const override { return Enthd.jwVer; }
+  TCurrentDrawingInfo ReadInfo(const UString& FName) const override;
+  void ReadTail(ArchiveReader& ar) override;
+  int32_t OutputVersionOf(int32_t Ver) const override;
+  const char* VersionError() const override;
+  void WriteHeader(ArchiveWriter& aw) override;
+  void WriteTail(ArchiveWriter& aw) override;
 
-  DocumentError last_error_;
-  size_t last_read_end_ = 0;
-  std::optional<TCurrentDrawingInfo> drawing_info_;
+ private:
+  void ReadImageSection(ArchiveReader& ar);
+  void WriteImageSection(ArchiveWriter& aw);
 };
 
 // The drawing values of a drawing read from file_name (file name, drawing

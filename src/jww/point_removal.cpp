@@ -4,24 +4,19 @@
 #include <vector>
 
 #include "formats/jws_data.h"
+#include "jww/entity_list.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit {
 namespace {
 
-// Marks the removed points among the first `n` entries of `order`; `points`
-// holds `point_n` points as far as the vector reaches.
-int64_t MarkPoints(std::vector<TEntJwwNo>& order, int32_t n, const std::vector<TEntJwwTen>& points,
-                   int32_t point_n, int32_t rg1) {
+// Marks the removed points among the first `n` entries of the list's order.
+int64_t MarkPoints(const EntityList& l, int32_t n, int32_t rg1) {
   if (rg1 != 0 && rg1 != 1) return 0;
-  const size_t entries = std::min(order.size(), static_cast<size_t>(std::max(n, 0)));
-  const size_t listed = std::min(points.size(), static_cast<size_t>(std::max(point_n, 0)));
   int64_t marked = 0;
-  for (size_t i = 0; i < entries; ++i) {
-    TEntJwwNo& e = order[i];
-    if (e.EntType != kEntTen) continue;
-    if (e.EntNo < 0 || static_cast<size_t>(e.EntNo) >= listed) continue;
-    if (rg1 == 0 && points[static_cast<size_t>(e.EntNo)].bKariten == 0) continue;
+  for (TEntJwwNo& e : LiveSpan(l.no, n)) {
+    if (e.EntType != kEntTen || !l.IsLive(e)) continue;
+    if (rg1 == 0 && l.ten[static_cast<size_t>(e.EntNo)].bKariten == 0) continue;
     e.EntType = kEntNone;
     ++marked;
   }
@@ -33,12 +28,9 @@ int64_t MarkPoints(std::vector<TEntJwwNo>& order, int32_t n, const std::vector<T
 PointRemovalStats RemovePoints(TJwwEntities& d, int32_t order_n, int32_t def_n, int32_t rg1,
                                int32_t rg2) {
   PointRemovalStats stats;
-  if (rg2 == 1) stats.drawing = MarkPoints(d.EntNo, order_n, d.EntTen, d.EntTenN, rg1);
-  const size_t defs = std::min(d.EntBlockDef.size(), static_cast<size_t>(std::max(def_n, 0)));
-  for (size_t i = 0; i < defs; ++i) {
-    TEntJwwBlockDef& def = d.EntBlockDef[i];
-    stats.definitions += MarkPoints(def.mNo, def.N, def.mTen, def.mTenN, rg1);
-  }
+  if (rg2 == 1) stats.drawing = MarkPoints(ListOf(d), order_n, rg1);
+  for (TEntJwwBlockDef& def : LiveSpan(d.EntBlockDef, def_n))
+    stats.definitions += MarkPoints(ListOf(def), def.N, rg1);
   return stats;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "common/geometry.h"
+#include "common/live_count.h"
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
 #include "render/render_document.h"
@@ -14,11 +15,6 @@ namespace jwwkit {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-template <class T>
-size_t Live(int32_t count, const std::vector<T>& v) {
-  return count <= 0 ? 0 : std::min(static_cast<size_t>(count), v.size());
-}
 
 // The format's colours 1-6 are the drawing program's pens 1-6.
 int32_t PenOf(uint8_t col, const TJwcDefaults& def) {
@@ -32,12 +28,12 @@ int32_t LineTypeOf(uint8_t typ, const TJwcDefaults& def) {
 void DrawFixed(Painter& p, const TJwcEntityLists& d, const std::vector<TEntJwcMojiType>& types,
                const Affine& m, double text_scale) {
   const TJwcDefaults& def = d.Defaults;
-  for (size_t i = 0, n = Live(d.lineN, d.EntLine); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.lineN, d.EntLine.size()); i < n; ++i) {
     const TEntJwcLine& l = d.EntLine[i];
     if (p.Visible(l.lay))
       p.Line(m, PenOf(l.col, def), LineTypeOf(l.typ, def), l.x1, l.y1, l.x2, l.y2);
   }
-  for (size_t i = 0, n = Live(d.arcN, d.EntArc); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.arcN, d.EntArc.size()); i < n; ++i) {
     const TEntJwcArc2& a = d.EntArc[i];
     if (!p.Visible(a.lay)) continue;
     // From the start angle round to the end angle; equal angles close the curve.
@@ -47,11 +43,11 @@ void DrawFixed(Painter& p, const TJwcEntityLists& d, const std::vector<TEntJwcMo
     p.Arc(m, PenOf(a.col, def), LineTypeOf(a.typ, def), a.x, a.y, a.r, a.h, a.tt * kPi / 180,
           a.st * kPi / 180, sweep * kPi / 180);
   }
-  for (size_t i = 0, n = Live(d.tenN, d.EntTen); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.tenN, d.EntTen.size()); i < n; ++i) {
     const TEntJwcTen& t = d.EntTen[i];
     if (p.Visible(t.lay)) p.Marker(m, PenOf(t.col, def), t.x, t.y, 0, 0, 1, false);
   }
-  for (size_t i = 0, n = Live(d.mojiN, d.EntMoji); i < n; ++i) {
+  for (size_t i = 0, n = LiveCount(d.mojiN, d.EntMoji.size()); i < n; ++i) {
     const TEntJwcMoji2& t = d.EntMoji[i];
     if (!p.Visible(t.lay) || SamePoint12(t.x1, t.y1, t.x2, t.y2)) continue;
     const size_t no = t.no >= 1 && t.no <= 10 ? t.no : 10;

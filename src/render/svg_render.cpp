@@ -17,6 +17,7 @@
 #include "common/image_ref.h"
 #include "common/image_size.h"
 #include "formats/jws_data.h"
+#include "jww/entity_list.h"
 #include "jww/extents.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
@@ -28,23 +29,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The arrays of the drawing's own list or of a block definition.
-struct Arrays {
-  const std::vector<TEntJwwLine>& line;
-  const std::vector<TEntJwwEnko>& enko;
-  const std::vector<TEntJwwTen>& ten;
-  const std::vector<TEntJwwMoji>& moji;
-  const std::vector<TEntJwwSunpo>& sunpo;
-  const std::vector<TEntJwwSolid>& solid;
-  const std::vector<TEntJwwBlock>& block;
-};
-Arrays ArraysOf(const TJwwEntities& d) {
-  return {d.EntLine, d.EntEnko, d.EntTen, d.EntMoji, d.EntSunpo, d.EntSolid, d.EntBlock};
-}
-Arrays ArraysOf(const TEntJwwBlockDef& b) {
-  return {b.mLine, b.mEnko, b.mTen, b.mMoji, b.mSunpo, b.mSolid, b.mBlock};
-}
-
+// The entity at index i of a list's array, or null.
 template <class T>
 const T* At(const std::vector<T>& v, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? &v[static_cast<size_t>(i)] : nullptr;
@@ -109,9 +94,8 @@ class EntityWalker {
 
   void DrawAll(const Affine& unit) {
     unit_ = unit;
-    const Arrays a = ArraysOf(d_);
-    for (const TEntJwwNo& e : d_.EntNo) {
-      if (!IsLiveEntry(e, d_)) continue;
+    const ConstEntityList a = ListOf(d_);
+    a.ForEachLive([&](const TEntJwwNo& e) {
       if (e.EntType == kEntBlock) {
         const TEntJwwBlock* b = At(a.block, e.EntNo);
         if (b && p_.Visible(LayerOf(b->att))) {
@@ -122,7 +106,7 @@ class EntityWalker {
       } else {
         DrawEntity(a, e, unit);
       }
-    }
+    });
   }
 
  private:
@@ -155,12 +139,12 @@ class EntityWalker {
         continue;
       }
       const TEntJwwNo e = def.mNo[f.pos++];
-      if (!IsLiveEntry(e, def)) continue;
+      const ConstEntityList a = ListOf(def);
+      if (!a.IsLive(e)) continue;
       if (inserted_ >= o_.max_inserted) {
         st_.inserts_cut = true;
         return;
       }
-      const Arrays a = ArraysOf(def);
       if (e.EntType == kEntBlock) {
         ++inserted_;
         const TEntJwwBlock* b = At(a.block, e.EntNo);
@@ -180,7 +164,7 @@ class EntityWalker {
   // program shows it (a legend of symbols made on layers hidden since).
   bool Shown(const TEntJwwAttr& a) const { return in_insert_ || p_.Visible(LayerOf(a)); }
 
-  int64_t Weight(const Arrays& a, const TEntJwwNo& e) const {
+  int64_t Weight(const ConstEntityList& a, const TEntJwwNo& e) const {
     if (e.EntType == kEntMoji)
       if (const TEntJwwMoji* t = At(a.moji, e.EntNo)) return Painter::TextWeight(t->str.size());
     if (e.EntType == kEntSunpo)
@@ -189,7 +173,7 @@ class EntityWalker {
     return 1;
   }
 
-  void DrawEntity(const Arrays& a, const TEntJwwNo& e, const Affine& m) {
+  void DrawEntity(const ConstEntityList& a, const TEntJwwNo& e, const Affine& m) {
     switch (e.EntType) {
       case kEntLine:
         if (const TEntJwwLine* l = At(a.line, e.EntNo)) DrawLine(*l, m);

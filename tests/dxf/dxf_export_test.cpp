@@ -19,6 +19,7 @@
 #include "formats/jwc_data.h"
 #include "formats/jwk_data.h"
 #include "formats/jws_data.h"
+#include "jww/entity_list.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -429,8 +430,8 @@ TEST(DxfExport, JoinedPolylines) {
 }
 
 TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
-  const fs::path dir = fs::temp_directory_path() / "jwwkit_dxf_export_images";
-  fs::remove_all(dir);
+  TempDir tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "img");
   // A 4 x 2 PNG header is all the size reader needs.
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0", 33);
@@ -460,7 +461,6 @@ TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
   EXPECT_DOUBLE_EQ(images[0].Num(11) * 4, 40);
   EXPECT_DOUBLE_EQ(images[0].Num(22) * 2, 20);
   EXPECT_TRUE(OfType(EntitiesOf(dxf), "TEXT").empty());
-  fs::remove_all(dir);
 }
 
 TEST(DxfExport, GroupScalesOfZeroOrNotFiniteCountAsOne) {
@@ -488,9 +488,8 @@ TEST(DxfExport, GroupScalesOfZeroOrNotFiniteCountAsOne) {
 TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
   TJwwData d;
   BuildEveryKind(d);
-  const fs::path dir = fs::temp_directory_path() / "jwwkit_dxf_export_modes";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempDir tmp;
+  const fs::path dir = tmp.path();
   std::vector<fs::path> files;
   for (int32_t ver : {kDxfAC1009, kDxfAC1015, kDxfAC1021})
     for (int32_t mode : {0, 1, 2})
@@ -506,7 +505,6 @@ TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
         files.push_back(f);
       }
   EXPECT_EZDXF_CLEAN(files);
-  fs::remove_all(dir);
 }
 
 // The other document kinds go through the same routine.
@@ -575,7 +573,7 @@ TEST(DxfExport, FiguresAndOlderFormats) {
 std::map<std::string, int> ExpectedKinds(const TJwwEntities& d) {
   std::map<std::string, int> n;
   for (const TEntJwwNo& e : d.EntNo) {
-    if (!IsLiveEntry(e, d)) continue;
+    if (!ListOf(d).IsLive(e)) continue;
     const size_t i = static_cast<size_t>(e.EntNo);
     switch (e.EntType) {
       case kEntLine: {
@@ -626,9 +624,8 @@ std::map<std::string, int> WrittenKinds(const std::vector<Ent>& all) {
 TEST(DxfExportCorpus, EveryDrawingInEveryVersion) {
   const fs::path dir = CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "no corpus beside the repository";
-  const fs::path out = fs::temp_directory_path() / "jwwkit_dxf_export_corpus";
-  fs::remove_all(out);
-  fs::create_directories(out);
+  TempDir tmp;
+  const fs::path out = tmp.path();
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const fs::path p = entry.path();
@@ -669,7 +666,6 @@ TEST(DxfExportCorpus, EveryDrawingInEveryVersion) {
   }
   ASSERT_FALSE(files.empty());
   EXPECT_EZDXF_CLEAN(files);
-  fs::remove_all(out);
 }
 
 }  // namespace

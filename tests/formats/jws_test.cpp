@@ -10,6 +10,7 @@
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "formats/jws_data.h"
+#include "jww/jww_data.h"
 #include "jww/built_drawing.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "jww/entity_store.h"
+#include "jww/entity_list.h"
 
 namespace jwwkit::test {
 
@@ -22,7 +22,7 @@ inline void ExpectDefListsConsistent(const TEntJwwBlockDef& b) {
   EXPECT_EQ(b.mSolidN, static_cast<int32_t>(b.mSolid.size()));
   EXPECT_EQ(b.mBlockN, static_cast<int32_t>(b.mBlock.size()));
   for (const auto& e : b.mNo)
-    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, b));
+    EXPECT_TRUE(e.EntType == 0 || ListOf(b).IsLive(e));
 }
 
 // The entity lists, the block definitions and the block tree; the images are
@@ -38,7 +38,7 @@ inline void ExpectEntitiesConsistent(const TJwwEntities& d) {
   EXPECT_EQ(d.EntBlockDefN, static_cast<int32_t>(d.EntBlockDef.size()));
   EXPECT_EQ(d.EntBlockTreeN, static_cast<int32_t>(d.EntBlockTree.size()));
   for (const auto& e : d.EntNo)
-    EXPECT_TRUE(e.EntType == 0 || IsLiveEntry(e, d));
+    EXPECT_TRUE(e.EntType == 0 || ListOf(d).IsLive(e));
   for (const auto& b : d.EntBlockDef)
     ExpectDefListsConsistent(b);
   for (const auto& n : d.EntBlockTree)

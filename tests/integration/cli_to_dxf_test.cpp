@@ -31,10 +31,7 @@ RunResult Jwwkit(const std::vector<std::string>& args) {
 class ToDxf : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("jwwkit_to_dxf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = tmp_.path();
     TJwwData d;
     test::NewDrawing(d);
     test::AddLine(d, 1);
@@ -42,9 +39,9 @@ class ToDxf : public ::testing::Test {
     test::AddText(d, 3, u"text");
     ASSERT_TRUE(d.FileOut(platform::PathToU16(In()), 700));
   }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path In() const { return dir_ / "in.jww"; }
   std::string P(const char* name) const { return test::U8(dir_ / name); }
+  test::TempDir tmp_;
   fs::path dir_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "jww/entity_list.h"
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
@@ -138,7 +139,7 @@ void ExpectConsistent(const TJwwData& d, bool read_ok = true) {
       EXPECT_EQ(e.EntNo, 0);
     } else {
       EXPECT_FALSE(tail);
-      EXPECT_TRUE(IsLiveEntry(e, d));
+      EXPECT_TRUE(ListOf(d).IsLive(e));
     }
   }
   EXPECT_EQ(d.EntBlockDef.size(), static_cast<size_t>(d.EntBlockDefN));
