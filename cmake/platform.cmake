@@ -1,13 +1,11 @@
 # The operating system's side of src/platform: posix/ or win32/ beside the
-# headers. Only this file chooses; the code above src/platform never knows.
+# headers. Only this file chooses (src/platform/CMakeLists.txt lists the files
+# of the chosen side); the code above src/platform never knows.
 if(WIN32)
   set(JWWKIT_PLATFORM win32)
 else()
   set(JWWKIT_PLATFORM posix)
 endif()
-
-file(GLOB JWWKIT_PLATFORM_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/${JWWKIT_PLATFORM}/*.cpp)
 
 if(JWWKIT_PLATFORM STREQUAL "posix")
   # Code pages and case mapping come from ICU.

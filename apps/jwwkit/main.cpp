@@ -6,6 +6,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "jwwkit/version.h"
 #include "platform/process.h"
 
 namespace {

@@ -760,11 +760,12 @@ void Exporter::Solid(int32_t bn, bool model, const TEntJwwSolid& s) {
   const int32_t co = a.nPenColor == 10 ? NearestAci(WinColorToAlpha(static_cast<int32_t>(s.Color)))
                                        : Aci(a.nPenColor);
   const int32_t style = a.nPenStyle;
-  if (style >= 101) {
+  if (style >= kSolidCurved) {
     const double cx = s.start_x, cy = s.start_y, r = s.end_x, k = s.end_y, tilt = s.DPoint2_x;
     const double kind = s.DPoint3_y;
-    const bool whole = ((style == 101 || style == 111) && std::fabs(kind - 100) <= 1.0E-12) ||
-                       std::fabs(s.DPoint3_x) >= 2 * kPi - 1.0E-12;
+    const bool whole =
+        ((style == kSolidCurved || style == kSolidEllipse) && std::fabs(kind - 100) <= 1.0E-12) ||
+        std::fabs(s.DPoint3_x) >= 2 * kPi - 1.0E-12;
     const ArcDeg d = ArcOf(s.DPoint2_y, s.DPoint3_x, whole, k, tilt);
     const Place p = PlaceOf(GroupOf(a), model, [&] {
       return m_.Zw_ClipArc(cx, cy, r, d.flat, d.start, d.sweep, d.tilt);
@@ -778,7 +779,7 @@ void Exporter::Solid(int32_t bn, bool model, const TEntJwwSolid& s) {
         at(r, i, x, y);
         Widen(p, x, y);
       }
-    if (style != 101 && style != 105 && style != 106) {
+    if (style != kSolidCurved && style != kSolidRing && style != kSolidRingOther) {
       // A filled ellipse: its outline.
       const int32_t wd = WidthToLineweight(a.nPenWidth);
       Count(bn < 0 ? m_.AddArc(p.spc, ly, co, 1, wd, X(p, cx), Y(p, cy), r * p.s, d.flat, d.start,
@@ -787,7 +788,7 @@ void Exporter::Solid(int32_t bn, bool model, const TEntJwwSolid& s) {
                                     d.start, d.sweep, d.tilt));
       return;
     }
-    if (style == 101) {
+    if (style == kSolidCurved) {
       double ax = cx, ay = cy;
       if (!whole && std::fabs(kind - 5) <= 1.0E-12) {
         double sx, sy, ex, ey;

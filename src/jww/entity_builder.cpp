@@ -790,13 +790,13 @@ struct Curved {
 Curved SolidCKind(double psa, double pda, int32_t tp) {
   switch (tp) {
     case 1:
-      return {101, psa, pda, 0};
+      return {kSolidCurved, psa, pda, 0};
     case 2:
-      return {101, psa, pda, 5};
+      return {kSolidCurved, psa, pda, 5};
     case 3:
-      return {101, psa, pda, -1};
+      return {kSolidCurved, psa, pda, -1};
     default:
-      return {101, 0, 360, 100};
+      return {kSolidCurved, 0, 360, 100};
   }
 }
 
@@ -810,14 +810,14 @@ bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, i
                                int32_t fl, int32_t fc, double px, double py, double pr, double ph,
                                double pka) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{111, 0, 360, 100}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
 }
 
 bool TJwwBuilder::AddEntSolidA(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
                                int32_t fl, int32_t fc, double px, double py, double pr, double ph,
                                double pka, double psa, double pda) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{111, psa, pda, 0}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
 }
 
 bool TJwwBuilder::AddEntSolidC(int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
@@ -831,7 +831,7 @@ bool TJwwBuilder::AddEntSolidD(int32_t cn, int32_t lg, int32_t ly, int32_t co, i
                                int32_t fl, int32_t fc, double px, double py, double pr, double pri,
                                double ph, double pka, double psa, double pda, int32_t tp) {
   const Target t = DrawingTarget();
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? 106 : 105, psa, pda, pri}));
+  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
 }
 
 bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -839,7 +839,7 @@ bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                double ph, double pka) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{111, 0, 360, 100}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, 0, 360, 100}));
 }
 
 bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -847,7 +847,7 @@ bool TJwwBuilder::AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                double ph, double pka, double psa, double pda) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{111, psa, pda, 0}));
+  return JWW_CURVED_SOLID((Curved{kSolidEllipse, psa, pda, 0}));
 }
 
 bool TJwwBuilder::AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co,
@@ -864,7 +864,7 @@ bool TJwwBuilder::AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
                                int32_t tp) {
   Target t{};
   if (!DefTarget(bdn, t)) return false;
-  return JWW_CURVED_SOLID((Curved{tp == 2 ? 106 : 105, psa, pda, pri}));
+  return JWW_CURVED_SOLID((Curved{tp == 2 ? kSolidRingOther : kSolidRing, psa, pda, pri}));
 }
 
 #undef JWW_CURVED_SOLID

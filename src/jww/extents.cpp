@@ -27,7 +27,7 @@ bool DistinctEnds(const TEntJwwMoji& m) {
 }
 
 bool IsCurvedSolid(const TEntJwwSolid& s) {
-  return s.att.nPenStyle >= 101;
+  return s.att.nPenStyle >= kSolidCurved;
 }
 
 // The points of parameter start + i * step, i = 0..72, of an elliptic arc.
@@ -128,15 +128,16 @@ void AddSolid(const Add& add, const TEntJwwSolid& s) {
   const double cx = s.start_x, cy = s.start_y, r = s.end_x, k = s.end_y;
   const double tilt = s.DPoint2_x, start = s.DPoint2_y, sweep = s.DPoint3_x, kind = s.DPoint3_y;
   const int32_t style = s.att.nPenStyle;
-  if (style == 101 && std::fabs(kind) <= 1e-12) {
+  if (style == kSolidCurved && std::fabs(kind) <= 1e-12) {
     add(cx, cy);  // a sector reaches the centre
-  } else if (style == 101 && std::fabs(kind + 1) <= 1e-12) {
+  } else if (style == kSolidCurved && std::fabs(kind + 1) <= 1e-12) {
     // Bounded by the tangents at its ends: their meeting point is a corner.
     double sx = 0, sy = 0, ex = 0, ey = 0, tx = 0, ty = 0;
     ArcEndsTangent(cx, cy, r, k, start, sweep, tilt, sx, sy, ex, ey, tx, ty);
     add(tx, ty);
   }
-  const bool full_turn = (style == 101 || style == 111) && std::fabs(kind - 100) <= 1e-12;
+  const bool full_turn =
+      (style == kSolidCurved || style == kSolidEllipse) && std::fabs(kind - 100) <= 1e-12;
   AddCurve(add, cx, cy, r, k, tilt, start, full_turn ? kPi / 36 : sweep / kCurveSteps);
 }
 

@@ -22,6 +22,16 @@ enum : int32_t {
   kEntBlock = 7,
 };
 
+// Pen styles (nPenStyle) of the curved solids. A solid of style kSolidCurved or
+// more holds an ellipse piece in its corner fields: centre, radius,
+// flattening, tilt, start, sweep and a kind value.
+enum : int32_t {
+  kSolidCurved = 101,     // a bow, sector or whole ellipse, as the kind value says
+  kSolidRing = 105,       // a ring sector; the kind value is the inner radius
+  kSolidRingOther = 106,  // the same, made with tp 2
+  kSolidEllipse = 111,    // a filled ellipse or sector
+};
+
 // The colour and line-type numbers that the writer and the building methods
 // put in place of numbers they cannot store.
 struct DefaultPens {

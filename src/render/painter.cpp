@@ -7,6 +7,7 @@
 
 #include "common/geometry.h"
 #include "common/strings.h"
+#include "jww/jww_types.h"
 
 namespace jwwkit {
 namespace {
@@ -241,8 +242,8 @@ void Painter::CurvedSolid(const Affine& m, uint32_t argb, int32_t style, double 
     return;
   }
   if (r == 0) return;
-  const bool whole =
-      ((style == 101 || style == 111) && Near(kind, 100)) || std::fabs(sweep) >= 2 * kPi - 1e-12;
+  const bool whole = ((style == kSolidCurved || style == kSolidEllipse) && Near(kind, 100)) ||
+                     std::fabs(sweep) >= 2 * kPi - 1e-12;
   if (whole) {
     t0 = 0;
     sweep = 2 * kPi;
@@ -254,7 +255,7 @@ void Painter::CurvedSolid(const Affine& m, uint32_t argb, int32_t style, double 
     EllipsePoint(x, y, cx, cy, rr, k, tilt, t);
   };
   double x = 0, y = 0;
-  if (style == 105 || style == 106) {
+  if (style == kSolidRing || style == kSolidRingOther) {
     // A ring sector between the outer arc and the inner one (the kind value
     // is the inner radius).
     const double ri = std::clamp(std::fabs(kind), 0.0, std::fabs(r));

@@ -298,10 +298,13 @@ class EntityWalker {
     const uint32_t argb = s.att.nPenColor == 10 ? WinColorToAlpha(static_cast<int32_t>(s.Color))
                                                 : p_.PenColor(s.att.nPenColor);
     const int32_t style = s.att.nPenStyle;
-    if (style >= 101) {
+    if (style >= kSolidCurved) {
       // Centre, radius, flattening, tilt, start, sweep and kind in the corners.
-      p_.CurvedSolid(m, argb, style == 105 || style == 106 || style == 101 ? style : 111, s.start_x,
-                     s.start_y, s.end_x, s.end_y, s.DPoint2_x, s.DPoint2_y, s.DPoint3_x,
+      p_.CurvedSolid(m, argb,
+                     style == kSolidRing || style == kSolidRingOther || style == kSolidCurved
+                         ? style
+                         : kSolidEllipse,
+                     s.start_x, s.start_y, s.end_x, s.end_y, s.DPoint2_x, s.DPoint2_y, s.DPoint3_x,
                      s.DPoint3_y);
       return;
     }

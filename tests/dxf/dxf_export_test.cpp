@@ -434,7 +434,8 @@ TEST(DxfExport, ImagesNeedAReadableSizeAndStayInTheImageFolder) {
   const fs::path dir = tmp.path();
   fs::create_directories(dir / "img");
   // A 4 x 2 PNG header is all the size reader needs.
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0", 33);
+  static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0";
+  const std::string png(kPng, sizeof kPng - 1);
   WriteFile(dir / "img" / "a.png", png);
   WriteFile(dir / "outside.png", png);
   std::string empty_png = png;
