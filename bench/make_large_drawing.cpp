@@ -1,12 +1,16 @@
 // Writes a large drawing through the library, for timing the programs:
-//   make_large_drawing OUT.jww [ENTITIES] [DEFINITIONS]
-// The drawing holds ENTITIES entities (default 1,000,000): lines, arcs, texts
-// and 10 % points, half of them temporary, plus one insert per block
-// definition; DEFINITIONS definitions (default 1,000) of twelve entities each,
-// points among them.
+//   make_large_drawing OUT.jww|OUT.jws|OUT.jwk [ENTITIES] [DEFINITIONS]
+// A drawing (.jww) or figure (.jws) holds ENTITIES entities (default
+// 1,000,000): lines, arcs, texts and 10 % points, half of them temporary, plus
+// one insert per block definition; DEFINITIONS definitions (default 1,000) of
+// twelve entities each, points among them. A symbol (.jwk) holds ENTITIES
+// texts, the part of that format whose cost grows with its content.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "formats/jwk_data.h"
+#include "formats/jws_data.h"
 
 #include "jww/jww_data.h"
 #include "platform/file_system.h"
@@ -75,19 +79,9 @@ TEntJwwMoji Text(uint32_t i) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs("usage: make_large_drawing OUT.jww [ENTITIES] [DEFINITIONS]\n", stderr);
-    return 2;
-  }
-  const uint32_t entities =
-      argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1000000u;
-  const uint32_t defs =
-      argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1000u;
-
-  TJwwData d;
-  d.DataDefaultSet();
-  d.Enthd.jwVer = 700;
+// Fills the entity lists a drawing and a figure share.
+template <typename Doc>
+void Fill(Doc& d, uint32_t entities, uint32_t defs) {
   d.EntNo.reserve(entities + defs);
   for (uint32_t i = 0; i < entities; ++i) {
     // Of every 20 entities: 8 lines, 5 arcs, 5 texts, 2 points (one temporary).
@@ -155,9 +149,57 @@ int main(int argc, char** argv) {
   d.Enthd.n1 = static_cast<int32_t>(d.EntNo.size());
   d.Enthd.n2 = d.EntBlockDefN;
   d.MakeBlockTree();
-  if (!d.FileOut(platform::PathToU16(argv[1]), 700)) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], d.LastError().detail.c_str());
+}
+
+// A symbol of `count` texts.
+bool WriteSymbol(const char* out, uint32_t count) {
+  TJwkData k;
+  k.DataDefaultSet();
+  k.AddEntPre();
+  for (uint32_t i = 0; i < count; ++i) {
+    const TEntJwwMoji m = Text(i);
+    k.AddEntMoji(0, i % 16, 1 + i % 10, 0, m.start_x, m.start_y, m.end_x, m.end_y, m.str);
+  }
+  k.AddEntPost();
+  if (!k.FileOut(platform::PathToU16(out))) {
+    std::fprintf(stderr, "%s: %s\n", out, k.LastError().detail.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A new drawing or figure of the given size, written as version 700.
+template <typename Doc>
+int Generate(const char* out, uint32_t entities, uint32_t defs) {
+  Doc d;
+  d.DataDefaultSet();
+  d.Enthd.jwVer = 700;
+  Fill(d, entities, defs);
+  if (!d.FileOut(platform::PathToU16(out), 700)) {
+    std::fprintf(stderr, "%s: %s\n", out, d.LastError().detail.c_str());
     return 1;
   }
   return 0;
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: make_large_drawing OUT.jww|OUT.jws|OUT.jwk [ENTITIES] [DEFINITIONS]\n",
+               stderr);
+    return 2;
+  }
+  const uint32_t entities =
+      argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1000000u;
+  const uint32_t defs =
+      argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1000u;
+  const std::string out = argv[1];
+
+  if (EndsWith(out, ".jwk")) return WriteSymbol(argv[1], entities) ? 0 : 1;
+  if (EndsWith(out, ".jws")) return Generate<TJwsData>(argv[1], entities, defs);
+  return Generate<TJwwData>(argv[1], entities, defs);
 }

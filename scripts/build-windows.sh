@@ -21,14 +21,16 @@ mkdir -p "$dir"
 start=$(date +%s)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
+  # Its server must end before ours starts persistent.
+  wineserver -w || true
 fi
 # One server for all the test programs, ended when this script ends.
-wineserver -p
+wineserver -p || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Start Wine's background services now, detached from our output: started by
 # the first test program instead, they would inherit its output pipe and keep
 # CTest's test listing waiting for an end of file that never comes.
-wineboot </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1 || true
 echo "wine prefix ready in $(($(date +%s) - start)) s"
 
 host_build=${JWWKIT_HOST_BUILD:-$root/build}

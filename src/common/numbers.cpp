@@ -106,19 +106,15 @@ UString IntToStr(int64_t n) {
   return UString(digits.begin(), digits.end());
 }
 
-UString FloatToStrG(double x) {
-  if (std::isnan(x)) return u"NAN";
-  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
-  if (x == 0.0) return u"0";
-  // 15 significant digits, rounded once; the exponent is that of the rounded value.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", x);
-  std::string s(buf);
+namespace {
+
+// The general form of FloatToStrG from a "%.Ne" rendering of the value.
+UString GeneralForm(std::string s) {
   const bool negative = s[0] == '-';
   if (negative) s.erase(0, 1);
   const size_t e_pos = s.find('e');
   const int exponent = std::atoi(s.c_str() + e_pos + 1);
-  std::string digits = s.substr(0, 1) + s.substr(2, e_pos - 2);
+  std::string digits = s.substr(0, 1) + (e_pos > 2 ? s.substr(2, e_pos - 2) : std::string());
   while (digits.size() > 1 && digits.back() == '0')
     digits.pop_back();
 
@@ -138,6 +134,32 @@ UString FloatToStrG(double x) {
     }
   }
   return UString(out.begin(), out.end());
+}
+
+std::string Scientific(double x, int significant) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, x);
+  return buf;
+}
+
+}  // namespace
+
+UString FloatToStrG(double x) {
+  if (std::isnan(x)) return u"NAN";
+  if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
+  if (x == 0.0) return u"0";
+  // 15 significant digits, rounded once; the exponent is that of the rounded value.
+  return GeneralForm(Scientific(x, 15));
+}
+
+UString SingleToStrG(float x) {
+  if (!std::isfinite(x) || x == 0.0f) return FloatToStrG(x);
+  // Nine significant digits always identify a single; most values need fewer.
+  for (int significant = 1; significant < 9; ++significant) {
+    UString text = GeneralForm(Scientific(x, significant));
+    if (static_cast<float>(StrToFloatZ(text)) == x) return text;
+  }
+  return GeneralForm(Scientific(x, 9));
 }
 
 bool IsFinite(double x) {

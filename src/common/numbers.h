@@ -24,6 +24,9 @@ UString IntToStr(int64_t n);
 // zeros; exponent form ("1.5E20", "1E-6") when the decimal exponent is below -5
 // or at least 15.
 UString FloatToStrG(double x);
+// The shortest text in FloatToStrG's form that StrToFloatZ reads back as the
+// same single-precision value ("0.1" for 0.1f, not "0.100000001490116").
+UString SingleToStrG(float x);
 
 bool IsFinite(double x);
 // sign(x) * trunc(|x| / 1e-12 + 0.5) * 1e-12 (and the same with 1e-14).

@@ -166,7 +166,6 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
       if (auto pitch = JwwFileLtypeSet(JW, *GraAtt)) shared.DotPitch = *pitch;
       JW.SetGAttLayer(*GraAtt);
     }
-    shared.SetZahyo(JW.GetMinMaxZahyo(shared.Zahyo()));
     JW.GetPaperSize(papx_, papy_);
   };
   hooks.before_read = [this] {
@@ -188,6 +187,10 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
   // A read that failed after the header still tells which drawing it was.
   if (!written && JWW1.DrawingInfo()) shared.CurrentDrawingInfo = *JWW1.DrawingInfo();
   return written;
+}
+
+ZahyoBox ProjectsubDriver::DrawingExtents() const {
+  return JWW1.GetMinMaxZahyo(Shared().Zahyo());
 }
 
 void ProjectsubDriver::FormClose() {

@@ -46,6 +46,10 @@ class ProjectsubDriver {
   const TJwwData& Drawing() const { return JWW1; }
   const TJwsData& Figure() const { return JWS; }
   double papy() const { return papy_; }
+  // The extents of the drawing last converted (the shared box for one without
+  // geometry). Only a view needs them and the output never depends on them, so
+  // the run does not measure them: they are measured when asked, until FormClose.
+  ZahyoBox DrawingExtents() const;
 
  private:
   void SettingFileIn(const UString& path);

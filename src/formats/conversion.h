@@ -23,8 +23,8 @@ struct DrawingReadHooks {
   // drawing's folder (RefFileOpen).
   std::function<void(TJwwData&)> after_read;
   // After the images are unpacked: colour and line-type adoption
-  // (JwwFileColorSet, JwwFileLtypeSet), layer attributes and extents (SetGAttLayer,
-  // GetMinMaxZahyo) and the paper size.
+  // (JwwFileColorSet, JwwFileLtypeSet), layer attributes (SetGAttLayer) and the
+  // paper size.
   std::function<void(TJwwData&)> prepare_tables;
 };
 

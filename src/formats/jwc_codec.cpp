@@ -106,10 +106,12 @@ void FieldWriter::Write(ByteWriter& out) const {
 // --- Entity records ------------------------------------------------------
 
 namespace {
-float In(ByteReader& in, double unit) {
-  return static_cast<float>(in.F32() * unit);
+// unit is a float widened to double, so the product is exact and the division
+// gives the file's float back.
+double In(ByteReader& in, double unit) {
+  return in.F32() * unit;
 }
-void Out(ByteWriter& out, float v, double unit) {
+void Out(ByteWriter& out, double v, double unit) {
   out.F32(static_cast<float>(v / Divisor(unit)));
 }
 }  // namespace
@@ -144,10 +146,10 @@ void ReadArc(ByteReader& in, TEntJwcArc2& e, double unit) {
   e.x = In(in, unit);
   e.y = In(in, unit);
   e.r = In(in, unit);
-  e.h = static_cast<float>(in.U16() / 10000.0);
-  e.st = static_cast<float>(in.I32() / 65536.0);
-  e.et = static_cast<float>(in.I32() / 65536.0);
-  e.tt = static_cast<float>(in.I32() / 65536.0);
+  e.h = in.U16() / 10000.0;
+  e.st = in.I32() / 65536.0;
+  e.et = in.I32() / 65536.0;
+  e.tt = in.I32() / 65536.0;
   e.typ = in.U8();
   e.col = in.U8();
   e.lay = in.U8();
@@ -219,7 +221,9 @@ void WriteMoji(ByteWriter& out, const TEntJwcMoji2& e, double unit, uint16_t w16
 
 UString TextAt(std::string_view area, int64_t pos) {
   if (pos < 0 || static_cast<uint64_t>(pos) >= area.size()) return {};
-  return StripControl(AnsiBytesToStr(area.substr(static_cast<size_t>(pos))));
+  // Only the text's own bytes are decoded, so reading stays linear in the area.
+  std::string_view text = area.substr(static_cast<size_t>(pos));
+  return StripControl(AnsiBytesToStr(text.substr(0, text.find('\0'))));
 }
 
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {

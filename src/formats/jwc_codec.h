@@ -67,7 +67,9 @@ class FieldReader {
 class FieldWriter {
  public:
   void Int(int64_t v) { Add(IntToStr(v)); }
-  void Real(float v) { Add(FloatToStrG(v)); }
+  // The shortest form that reads back as the same value: it keeps the value
+  // and leaves room in the block.
+  void Real(float v) { Add(SingleToStrG(v)); }
   void Add(UStringView field);
   // False when the fields do not fit: a cut block would read back differently.
   bool Fits() const;

@@ -258,9 +258,9 @@ void TJwcData::ReadContent(ByteReader& in, const UString* publish_name, PreviewC
   EntLgrp.assign(kLgrpN, TEntJwcLayerGroup{});
   EntLay.assign(kLayN, TEntJwcLayer{});
   for (auto& v : EntVten)
-    v.x = static_cast<float>(in.F32() * unit);
+    v.x = in.F32() * unit;
   for (auto& v : EntVten)
-    v.y = static_cast<float>(in.F32() * unit);
+    v.y = in.F32() * unit;
   for (auto& v : EntVten)
     v.lay = in.U8();
   for (size_t i = 0; i < 11; ++i)
@@ -564,14 +564,14 @@ void ForEachPoint(TJwcData& d, F f) {
 }  // namespace
 
 void TJwcData::MoveEntALL(double dx, double dy) {
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachPoint(*this, [&](double& x, double& y) {
     x = static_cast<float>(x + dx);
     y = static_cast<float>(y + dy);
   });
 }
 
 void TJwcData::ScaleEntALL(double cx, double cy, double sc) {
-  ForEachPoint(*this, [&](float& x, float& y) {
+  ForEachPoint(*this, [&](double& x, double& y) {
     x = static_cast<float>(cx + (x - cx) * sc);
     y = static_cast<float>(cy + (y - cy) * sc);
   });

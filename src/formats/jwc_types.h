@@ -10,9 +10,12 @@
 
 namespace jwwkit {
 
+// Coordinates and angles are held in double: the file's float times the unit
+// is exact there, so writing divides back to the very value that was read.
+
 // A line. Coordinates in millimetres on paper (JWC) or drawing units (JWK).
 struct TEntJwcLine {
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint8_t typ = 0;  // line type
   uint8_t col = 0;  // colour
   uint8_t lay = 0;  // layer + 16 x group
@@ -22,17 +25,17 @@ struct TEntJwcLine {
 
 // An arc or an elliptic arc; angles in degrees.
 struct TEntJwcArc2 {
-  float x = 0, y = 0;            // centre
-  float r = 0;                   // radius
-  float h = 0;                   // flatness: second semi-axis / r
-  float st = 0, et = 0, tt = 0;  // start, end, tilt
+  double x = 0, y = 0;            // centre
+  double r = 0;                   // radius
+  double h = 0;                   // flatness: second semi-axis / r
+  double st = 0, et = 0, tt = 0;  // start, end, tilt
   uint8_t typ = 0, col = 0, lay = 0, flg1 = 0, flg2 = 0, flg3 = 0;
   bool operator==(const TEntJwcArc2&) const = default;
 };
 
 // A text line from (x1, y1) to (x2, y2). flg1 bit 0x20 marks vertical text.
 struct TEntJwcMoji2 {
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t p = 0;   // address (JWC) or position (JWK) in the file's string area
   uint8_t no = 0;  // text type 1 to 10
   uint8_t lay = 0, flg1 = 0, flg2 = 0;
@@ -42,14 +45,14 @@ struct TEntJwcMoji2 {
 
 // A point.
 struct TEntJwcTen {
-  float x = 0, y = 0;
+  double x = 0, y = 0;
   uint8_t lay = 0, col = 0, flg1 = 0, flg2 = 0;
   bool operator==(const TEntJwcTen&) const = default;
 };
 
 // An entry of the extra point list of a JWC drawing.
 struct TEntJwcVten {
-  float x = 0, y = 0;
+  double x = 0, y = 0;
   uint8_t lay = 0;
   bool operator==(const TEntJwcVten&) const = default;
 };

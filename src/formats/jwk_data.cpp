@@ -248,14 +248,14 @@ ZahyoBox TJwkData::GetMinMaxZahyo(ZahyoBox start) const {
 
 void TJwkData::MoveEntALL(double dx, double dy) {
   const double mx = dx * Enthd.scale, my = dy * Enthd.scale;
-  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](double& x, double& y) {
     x = static_cast<float>(x + mx);
     y = static_cast<float>(y + my);
   });
 }
 
 void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
-  ForEachEntityPoint(Enthd, [&](float& x, float& y) {
+  ForEachEntityPoint(Enthd, [&](double& x, double& y) {
     x = static_cast<float>(cx + sc * (x - cx));
     y = static_cast<float>(cy + sc * (y - cy));
   });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jww/jww_types.h"
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace jwwkit {
@@ -54,12 +55,20 @@ int32_t ArchiveClassKind(std::string_view name) {
 
 UString SanitizeForWrite(UStringView text) {
   if (text.empty()) return UString();
+  auto pair_at = [&](size_t i) {
+    return i + 1 < text.size() &&
+           ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'));
+  };
+  // Most texts have nothing to drop: one copy instead of a character-wise rebuild.
+  size_t i = 0;
+  while (i < text.size() && text[i] >= 0x20 && !pair_at(i))
+    ++i;
+  if (i == text.size()) return UString(text);
   UString out;
   out.reserve(text.size());
-  size_t i = 0;
+  out.append(text.substr(0, i));
   while (i < text.size()) {
-    if (i + 1 < text.size() &&
-        ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'))) {
+    if (pair_at(i)) {
       i += 2;
       continue;
     }
@@ -152,6 +161,19 @@ void ArchiveWriter::WriteArchiveString(UStringView text) {
     }
     WriteLengthPrefix(out_, n);
     if (n > 0) out_.Bytes(platform::Utf16ToUtf16Le(text.substr(0, n)));
+    return;
+  }
+  if (platform::IsAscii(text)) {
+    // ASCII is the same in code page 932: written as it stands, without a copy.
+    const size_t n = std::min({text.find(u'\0'), text.size(), kMaxStringLength});
+    WriteLengthPrefix(out_, n);
+    char chunk[512];
+    for (size_t i = 0; i < n; i += sizeof chunk) {
+      const size_t m = std::min(sizeof chunk, n - i);
+      for (size_t j = 0; j < m; ++j)
+        chunk[j] = static_cast<char>(text[i + j]);
+      out_.Bytes(std::string_view(chunk, m));
+    }
     return;
   }
   std::string bytes = platform::Utf16ToCp932(text);

@@ -1,5 +1,6 @@
 #include "jww/entity_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -91,6 +92,21 @@ void CutTo(std::vector<T>& v, int32_t count) {
   v.shrink_to_fit();
 }
 
+// Room for `need` entries. The room doubles (reserve alone would allocate
+// exactly one more and copy the whole list on every add); when doubling is
+// more than memory allows, exactly `need` is tried.
+template <class T>
+void GrowFor(std::vector<T>& v, size_t need) {
+  if (need <= v.capacity()) return;
+  try {
+    v.reserve(std::max({need, 2 * v.capacity(), size_t{16}}));
+  } catch (const std::bad_alloc&) {
+    v.reserve(need);
+  } catch (const std::length_error&) {
+    v.reserve(need);
+  }
+}
+
 template <class T>
 void ReserveMore(std::vector<T>& v, int32_t count, size_t more) {
   v.reserve(Effective(count, v.size()) + more);
@@ -166,8 +182,8 @@ bool Append(std::vector<T>& list, int32_t& count, const T& rec, std::vector<TEnt
   constexpr size_t kMax = static_cast<size_t>(std::numeric_limits<int32_t>::max());
   if (n >= kMax || m >= kMax) return false;
   try {
-    list.reserve(n + 1);
-    no.reserve(m + 1);
+    GrowFor(list, n + 1);
+    GrowFor(no, m + 1);
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {

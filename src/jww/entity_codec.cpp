@@ -492,7 +492,8 @@ UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
     const size_t p = t.find(u',');
     if (p != UString::npos) {
       UStringView path = UStringView(t).substr(4, p - 4);
-      const size_t sep = path.find_last_of(u"\\/");
+      // The file name starts after the last separator or drive colon.
+      const size_t sep = path.find_last_of(u"\\/:");
       UStringView name = sep == UStringView::npos ? path : path.substr(sep + 1);
       t = UString(kBm) + UString(name) + t.substr(p);
     }

@@ -114,8 +114,10 @@ void TJwwData::ReadImageSection(ArchiveReader& ar) {
     img.Fname = ar.ReadArchiveText();
     size_t at = in.Position();
     img.Fsize = in.I32();
-    if (img.Fsize < 0) throw IoError(kFileIoError, at, "image size out of range");
+    // Data follows only a named record of non-zero size: the size of a
+    // nameless record is not a length, whatever it holds.
     const bool has_data = !img.Fname.empty() && img.Fsize != 0;
+    if (has_data && img.Fsize < 0) throw IoError(kFileIoError, at, "image size out of range");
     if (has_data) in.Need(static_cast<size_t>(img.Fsize), "image data past the end");
     // A name that would lead outside the image folder is neither unpacked nor
     // listed, so it is never written back either.

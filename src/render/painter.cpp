@@ -39,7 +39,6 @@ Painter::Painter(SvgCanvas& cv, const TgraAttribute& ga, const SvgOptions& o, Sv
                  double view_size, double pen_scale)
     : cv_(cv),
       ga_(ga),
-      o_(o),
       st_(st),
       view_size_(view_size),
       pen_scale_(std::isfinite(pen_scale) && pen_scale > 0 ? std::min(pen_scale, 1.0) : 1.0),

@@ -89,7 +89,6 @@ class Painter {
 
   SvgCanvas& cv_;
   const TgraAttribute& ga_;
-  const SvgOptions& o_;
   SvgStats& st_;
   double view_size_;
   double pen_scale_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -183,6 +184,37 @@ TEST(Numbers, FloatToStrG) {
     EXPECT_EQ(got, c.text) << std::string(got.begin(), got.end());
   }
   EXPECT_EQ(IntToStr(-42), u"-42");
+}
+
+// The shortest text that reads back as the same float, in FloatToStrG's form.
+TEST(Numbers, SingleToStrG) {
+  struct Case {
+    float value;
+    UString text;
+  } cases[] = {
+      {0.1f, u"0.1"},
+      {-23.45f, u"-23.45"},
+      {100.0f / 3.0f, u"33.333332"},
+      {1e-6f, u"1E-6"},
+      {1.5e20f, u"1.5E20"},
+      {16777216.0f, u"16777216"},
+      {0.0f, u"0"},
+      {3.4028235e38f, u"3.4028235E38"},
+      {1.4e-45f, u"1E-45"},  // the smallest subnormal
+      {std::numeric_limits<float>::infinity(), u"INF"},
+  };
+  for (const auto& c : cases) {
+    const UString got = SingleToStrG(c.value);
+    EXPECT_EQ(got, c.text) << std::string(got.begin(), got.end());
+  }
+  // Every float of a wide sample comes back bit for bit.
+  for (uint32_t bits = 0x00000001; bits < 0x7F800000; bits += 0x00012345) {
+    for (uint32_t sign : {0u, 0x80000000u}) {
+      const float f = std::bit_cast<float>(bits | sign);
+      EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(StrToFloatZ(SingleToStrG(f)))),
+                bits | sign);
+    }
+  }
 }
 
 TEST(Numbers, Rounding) {

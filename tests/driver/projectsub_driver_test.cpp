@@ -101,5 +101,39 @@ TEST(ProjectsubDriver, SameFileAsInputAndOutputIsLeftAlone) {
   }
 }
 
+// The run does not measure the extents; asked after it, they are those of the
+// drawing it converted.
+TEST(ProjectsubDriver, ExtentsMeasuredWhenAsked) {
+  test::TempDir dir;
+  test::WriteFile(dir / "Pelmora.dat",
+                  "50\n50\n480\n480\nTRUE\n\n\n\n\n\n\n\n1\nWindows\n1\n1\n0\n");
+  TJwwData d;
+  d.DataDefaultSet();
+  d.Enthd.jwVer = 700;
+  TEntJwwLine l;
+  l.att.nPenStyle = 1;
+  l.att.nPenColor = 1;
+  l.start_x = -50;
+  l.start_y = 20;
+  l.end_x = 900;
+  l.end_y = 5;
+  d.EntLine.push_back(l);
+  d.EntNo.push_back({kEntLine, d.EntLineN++});
+  d.Enthd.n1 = 1;
+  ASSERT_TRUE(d.FileOut(U(dir / "in.jww"), 700));
+
+  ProjectsubDriver driver({"prog", "1", "2", test::U8(dir / "in.jww"), test::U8(dir / "out.jww")},
+                          U(dir.path()));
+  driver.FormCreate();
+  driver.FormShow();
+  ASSERT_TRUE(fs::exists(dir / "out.jww"));
+  const ZahyoBox b = driver.DrawingExtents();
+  EXPECT_EQ(b.MinX, -50.0);
+  EXPECT_EQ(b.MinY, 5.0);
+  EXPECT_EQ(b.MaxX, 900.0);
+  EXPECT_EQ(b.MaxY, 20.0);
+  driver.FormClose();
+}
+
 }  // namespace
 }  // namespace jwwkit

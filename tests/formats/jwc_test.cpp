@@ -78,7 +78,7 @@ TEST(JwcHeader, DefaultDrawingWritesTheLayoutByteForByte) {
       IdBlock(kDefaultId) +
       Block("0,0,0,0,0,3,2,2,1,1,0,0,2,1,0,0,5,10,0,1,2,3,4,5,6,5,5,0,0,0,518,0") +
       Block("0.5,0,3,15,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,1000,100,200,300,400,500,0,0,1") +
-      Block("4000:0000,4000:0000,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.4500007629395,1.5,0,-1");
+      Block("4000:0000,4000:0000,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.45,1.5,0,-1");
   ASSERT_GE(out.size(), 800u);
   EXPECT_EQ(out.substr(0, 800), expected);
 
@@ -147,6 +147,26 @@ TEST(JwcHeader, DataUnitFollowsPaperCode) {
     ASSERT_EQ(d.lineN, 1);
     EXPECT_FLOAT_EQ(d.EntLine[0].x1, c.x);
   }
+}
+
+// Reals are written in the shortest form that reads back as the same float:
+// "0.1", not "0.100000001490116", which would overflow a block full of them.
+TEST(JwcHeader, RealsWriteBackInTheirShortestForm) {
+  const std::string b2 =
+      "0,0,0,0,0,3,2,2,1,0.3,0,0,2,1,0.1,-0.2,5,10,0,1,2,3,4,5,6,0.1,0.1,0,0,0,518,0";
+  const std::string b3 =
+      "0.1,0.2,0.3,0.7,0,1,0,0,0,1,0.1,0.2,0.3,1.1,2.2,3.3,0,0,0,0.1,0.2,0.4,0.6,0.8,1000,0.1,0.3,"
+      "1.7";
+  const std::string b4 =
+      "4000:0000,4000:0000,0.1,0.2,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.45,1E-6,0,-1";
+  const std::string bytes = HandJwc(b2, "", b3, b4);
+  TJwcData d;
+  ASSERT_TRUE(d.ReadBytes(bytes));
+  EXPECT_EQ(d.Enthd.mvDist, 0.1f);
+  EXPECT_EQ(d.Enthd.hiTaka, 1e-6f);
+  std::string out;
+  ASSERT_TRUE(d.WriteBytes(out));
+  EXPECT_EQ(out.substr(0, 800), bytes.substr(0, 800));
 }
 
 TEST(JwcHeader, GroupScalesAreFloatOnlyWithFInTheIdentifier) {
@@ -472,6 +492,61 @@ TEST(JwcRoundTrip, DefaultUnitIsStableFromTheSecondWrite) {
   EXPECT_EQ(Written(r2), second);
 }
 
+// Float values whose millimetre form is not exact in single precision for the
+// units below: file value x unit rounded to a float and divided back drifts.
+constexpr float kAwkward[] = {2.5f,     2.0f,       0.1f,        -123.456f, 1e-3f,   3.14159265f,
+                              1000.5f,  -7.77f,     518.0f,      420.0f,    1189.0f, 1.0f / 3.0f,
+                              16777.1f, -0.000123f, 98765.4321f, 7.0f,      -2.5f,   0.3f};
+
+// A JWC file with every kind of record, every table filled and angles that
+// need more than a float's 24 bits; psize and drawWidth as given.
+std::string AwkwardJwc(int psize, int draw_width) {
+  const std::string b2 = "2,1,1,1,1,3,2,2,1,1,0," + std::to_string(psize) +
+                         ",2,1,0,0,5,10,0,1,2,3,4,5,6,5,5,0,0,0," + std::to_string(draw_width) +
+                         ",0";
+  const std::string b3 = "0.5,0,3,15,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,1000,100,200,300,400,500,0,0,1";
+  const std::string b4 = "4000:0000,4000:0004,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.5,1.5,0,-1";
+  Bytes b;
+  b.raw(IdBlock(kDefaultId)).raw(Block(b2)).raw(Block(b3)).raw(Block(b4));
+  size_t k = 0;
+  auto floats = [&](int n) {
+    for (int i = 0; i < n; ++i)
+      b.f32(kAwkward[k++ % std::size(kAwkward)]);
+  };
+  floats(202);  // vten x and y
+  b.fill(101, 0x11);
+  for (int i = 0; i < 44; ++i)  // text types: pens 1 to 6, then sizes
+    b.u16(static_cast<uint16_t>(i < 11 ? 1 + i % 6 : 7 * i));
+  floats(16);  // group scales
+  b.fill(16 + 256 + 16 + 256 + 16, 1);
+  for (int i = 0; i < 2; ++i) {
+    floats(4);
+    b.u8(1).u8(1).u8(0x21).u8(0).u8(0).u8(0);
+  }
+  floats(3);
+  b.u16(12345).i32(23592961).i32(-16777217).i32(5898241);  // odd multiples of 1/65536 degree
+  b.u8(1).u8(1).u8(0).u8(0).u8(0).u8(0);
+  floats(4);
+  b.u16(0).u16(0x4000).u8(1).u8(0).u8(0).u8(0);
+  b.raw(std::string("abc\0", 4));
+  floats(2);
+  b.u8(0).u8(1).u8(0).u8(0);
+  b.fill(kNamesSize, 0);
+  return b.str();
+}
+
+TEST(JwcRoundTrip, EveryValueSurvivesAReadAndAWrite) {
+  const struct { int psize, draw_width; } units[] = {{3, 518}, {0, 700}, {4, 333}, {1, 1000}};
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.draw_width);
+    const std::string bytes = AwkwardJwc(u.psize, u.draw_width);
+    TJwcData d;
+    ASSERT_TRUE(d.ReadBytes(bytes));
+    ASSERT_EQ(d.Enthd.drawWidth, u.draw_width);
+    EXPECT_TRUE(Written(d) == bytes);
+  }
+}
+
 TEST(JwcPreview, StopsAfterZMaxNPlusOneRecords) {
   TJwcData d = SampleDrawing();
   std::string bytes = Written(d);
@@ -594,11 +669,12 @@ TEST(JwcWrite, RefusesWhatItCannotWrite) {
   const fs::path path = dir / "x.jwc";
   TJwcData bare;  // no fixed tables after DataInit alone
   EXPECT_FALSE(bare.FileOut(platform::PathToU16(path)));
-  TJwcData wide = NewDrawing();  // block 3 of 28 long numbers does not fit 199 bytes
-  wide.Enthd.sOfsetXL = wide.Enthd.sOfsetXM = wide.Enthd.sOfsetXR = 0.1f;
-  wide.Enthd.sOfsetYD = wide.Enthd.sOfsetYM = wide.Enthd.sOfsetYT = 0.1f;
-  wide.Enthd.dlinDist = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
-  wide.Enthd.svScrnOX = wide.Enthd.svScrnOY = 0.1f;
+  TJwcData wide = NewDrawing();         // block 3 of 28 long numbers does not fit 199 bytes
+  const float kLong = -1.2345679e-12f;  // fourteen characters at the shortest
+  wide.Enthd.sOfsetXL = wide.Enthd.sOfsetXM = wide.Enthd.sOfsetXR = kLong;
+  wide.Enthd.sOfsetYD = wide.Enthd.sOfsetYM = wide.Enthd.sOfsetYT = kLong;
+  wide.Enthd.dlinDist = {kLong, kLong, kLong, kLong, kLong};
+  wide.Enthd.svScrnOX = wide.Enthd.svScrnOY = kLong;
   EXPECT_FALSE(wide.FileOut(platform::PathToU16(path)));
   EXPECT_FALSE(platform::IsFile(path));
   TJwcData d = NewDrawing();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "attributes/gra_attribute.h"
@@ -66,7 +67,7 @@ TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
   // The origin counts: the extents are (0, 0)-(3, 0) mm, so dispScale is 100 / 3.
   ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 3, 0);
   EXPECT_FLOAT_EQ(d.Enthd.dispScale, 100.0f / 3.0f);
-  std::string expected = IdBlock(kSymId) + Block("1,0,0,0,1.5,0,33.3333320617676,0,100") +
+  std::string expected = IdBlock(kSymId) + Block("1,0,0,0,1.5,0,33.333332,0,100") +
                          Bytes().f32(100).f32(0).f32(300).f32(0).u8(3).u8(2).fill(4, 0).str();
   EXPECT_EQ(Written(d), expected);
 }
@@ -252,6 +253,47 @@ TEST(JwkRoundTrip, BuiltSymbolReadsBackFieldForFieldAndWritesTheSameBytes) {
 
   ASSERT_TRUE(r.FileOut(platform::PathToU16(dir / "b.jwk")));
   EXPECT_EQ(test::ReadFile(dir / "b.jwk"), test::ReadFile(dir / "a.jwk"));
+}
+
+// Angles are stored as multiples of 1/65536 degree; odd multiples beyond
+// 256 degrees need more bits than a float holds.
+TEST(JwkRoundTrip, EveryValueSurvivesAReadAndAWrite) {
+  Bytes b;
+  b.raw(HandJwk("1,2,1,1,0.5,-2.25,1,4,100"));
+  b.f32(2.5f).f32(0.1f).f32(-123.456f).f32(1.0f / 3.0f).u8(1).u8(1).u8(0).u8(0).u8(0).u8(0);
+  const int32_t angles[][3] = {{23592961, -16777217, 5898241},
+                               {2147483647, -2147483647 - 1, 16777219}};
+  for (const auto& a : angles) {
+    b.f32(98765.4321f).f32(-7.77f).f32(3.14159265f).u16(65535);
+    b.i32(a[0]).i32(a[1]).i32(a[2]);
+    b.u8(1).u8(1).u8(0).u8(0).u8(0).u8(0);
+  }
+  b.f32(1e-3f).f32(16777.1f).u8(0).u8(1).u8(0).u8(0);
+  b.f32(0.3f).f32(-2.5f).f32(1189.0f).f32(-0.000123f).u16(0).u16(0).u8(1).u8(0).u8(0).u8(0);
+  b.raw(std::string("abc\0", 4));
+  TJwkData d;
+  ASSERT_TRUE(d.ReadBytes(b.str()));
+  ASSERT_EQ(d.arcN, 2);
+  EXPECT_TRUE(Written(d) == b.str());
+}
+
+// Each text is decoded from its own bytes. When every text decoded the whole
+// rest of the string area, 80,000 texts took 21 s to read.
+TEST(JwkRoundTrip, ManyTextsReadInLinearTime) {
+  constexpr int kTexts = 80000;
+  TJwkData d = NewSymbol();
+  ASSERT_TRUE(d.AddEntPre());
+  for (int i = 0; i < kTexts; ++i)
+    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, i, 0, i + 1, 0, u"文字" + UString(1, u'a' + i % 26)));
+  ASSERT_TRUE(d.AddEntPost());
+  const std::string bytes = Written(d);
+  const auto start = std::chrono::steady_clock::now();
+  TJwkData r;
+  ASSERT_TRUE(r.ReadBytes(bytes));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(r.mojiN, kTexts);
+  EXPECT_EQ(r.EntMoji[kTexts - 1].s, u"文字" + UString(1, u'a' + (kTexts - 1) % 26));
+  EXPECT_LT(took.count(), 5.0);  // about a tenth of a second
 }
 
 TEST(JwkPreview, StopsAfterZMaxNPlusOneRecords) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "formats/jwc_data.h"
@@ -139,6 +140,12 @@ template <typename Doc>
 void WriteFixed(const fs::path& path) {
   Doc d;
   d.DataDefaultSet();
+  if constexpr (std::is_same_v<Doc, TJwcData>) {
+    // A paper code without a width of its own makes the file unit 1 mm, so the
+    // coordinates read back exactly as they were built.
+    d.Enthd.psize = 99;
+    d.Enthd.dataUnit = 1.0f;
+  }
   ASSERT_TRUE(d.AddEntPre());
   ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 100, 50));
   ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 10, 20));

@@ -615,6 +615,25 @@ TEST_F(Builder, AppendingAfterAStaleCountUsesTheCount) {
   EXPECT_EQ(d.EntNo.back().EntNo, 2);
 }
 
+// Lists grow by a factor, not by one entry per add: a list that was copied on
+// every add made building quadratic.
+TEST_F(Builder, ListsGrowGeometrically) {
+  ASSERT_TRUE(d.AddEntPre());
+  size_t line_moves = 0, order_moves = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const TEntJwwLine* line = d.EntLine.data();
+    const TEntJwwNo* order = d.EntNo.data();
+    ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 1, 0, i, 0, i, 1));
+    line_moves += d.EntLine.data() != line;
+    order_moves += d.EntNo.data() != order;
+  }
+  EXPECT_LE(line_moves, 30u);
+  EXPECT_LE(order_moves, 30u);
+  EXPECT_TRUE(d.AddEntPost());
+  EXPECT_EQ(d.EntLineN, 20000);
+  EXPECT_EQ(d.EntLine.size(), 20000u);
+}
+
 TEST_F(Builder, BuiltDrawingSurvivesTheFile) {
   test::BuildSampleDrawing(d);
   ASSERT_FALSE(HasFatalFailure());

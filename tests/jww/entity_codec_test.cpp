@@ -382,6 +382,7 @@ TEST(EntityCodec, ImagePathOptionsOnTexts) {
       {u"^@BM%temp%a.jpg,120,80", 0, u"^@BM%temp%a.jpg,120,80"},
       {u"^@BMC:\\pic\\b.png,1,2", 1, u"^@BMb.png,1,2"},
       {u"^@BM/x/y/c.png,1", 1, u"^@BMc.png,1"},
+      {u"^@BMC:x.png,3", 1, u"^@BMx.png,3"},              // a drive without a folder
       {u"^@BMC:\\pic\\b.png", 1, u"^@BMC:\\pic\\b.png"},  // no comma: unchanged
       {u"^@BM%temp%d.png,5", 9, u"^@BMd.png,5"},
       {u"plain^mtext", 9, u"plaintext"},

@@ -455,8 +455,9 @@ TEST_F(ImageSection, SwitchesDecideListAndFiles) {
 
 TEST_F(ImageSection, EmptyNamesZeroSizesAndHostileNames) {
   Bytes s;
-  s.u32(8);
-  Str(s, "").u32(5);  // listed, nothing follows
+  s.u32(9);
+  Str(s, "").u32(5);           // listed, nothing follows
+  Str(s, "").u32(0xFFFFFFFF);  // nor here: the size of a nameless record is no length
   Str(s, "../evil.gz").u32(4).raw("EVIL");
   Str(s, "sub/x.gz").u32(2).raw("XX");
   Str(s, "c:x.gz").u32(0);
@@ -466,12 +467,14 @@ TEST_F(ImageSection, EmptyNamesZeroSizesAndHostileNames) {
   Str(s, "last.gz").u32(2).raw("LL");
   TJwwData d = Reader(true, true);
   ASSERT_TRUE(Read(d, s.str())) << d.LastError().detail;
-  ASSERT_EQ(d.BindImageN, 4);
+  ASSERT_EQ(d.BindImageN, 5);
   EXPECT_EQ(d.BindImage[0].Fname, u"");
   EXPECT_EQ(d.BindImage[0].Fsize, 5);
-  EXPECT_EQ(d.BindImage[1].Fname, u"zero.gz");
-  EXPECT_EQ(d.BindImage[2].Fname, u"w.gz");
-  EXPECT_EQ(d.BindImage[3].Fname, u"last.gz");
+  EXPECT_EQ(d.BindImage[1].Fname, u"");
+  EXPECT_EQ(d.BindImage[1].Fsize, -1);
+  EXPECT_EQ(d.BindImage[2].Fname, u"zero.gz");
+  EXPECT_EQ(d.BindImage[3].Fname, u"w.gz");
+  EXPECT_EQ(d.BindImage[4].Fname, u"last.gz");
   EXPECT_TRUE(d.MojiEncode);
   EXPECT_EQ(test::ReadFile(folder_ / "last.gz"), "LL");
   EXPECT_EQ(test::ReadFile(folder_ / "w.gz"), "W");

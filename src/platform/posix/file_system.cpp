@@ -216,15 +216,27 @@ std::optional<TDateTime> FileCreateTime(const fs::path& path) {
   return UnixToLocalDateTime(st.st_ctim.tv_sec) + st.st_ctim.tv_nsec / 1e9 / 86400.0;
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& out) {
-  out.clear();
+namespace {
+
+// A descriptor of the regular file at path, opened for reading, and its
+// status; -1 for anything else (folders, devices, pipes) or a failure.
+int OpenRegularFile(const fs::path& path, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
+  if (fd < 0) return -1;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& path, std::string& out) {
+  out.clear();
+  struct stat st {};
+  int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
@@ -266,13 +278,9 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
 
 bool MappedFile::Open(const fs::path& path) {
   Close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
   if (st.st_size <= 0) {
     // Files such as those under /proc report no size but have content.
     ::close(fd);
