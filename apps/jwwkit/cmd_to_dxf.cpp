@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "attributes/gra_attribute.h"
 #include "cli.h"
@@ -129,7 +130,9 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
 // Exports a document read from IN; the exit code, after saying why it failed.
 template <class Doc>
 int Export(const Doc& d, const std::string& in, const std::string& out, int32_t ver,
-           DxfExportSettings& s, DxfExportStats& st) {
+           DxfExportSettings& s, DxfExportStats& st, UnreferencedBlocks& unreferenced) {
+  // The DXF holds only the definitions that the inserts reach.
+  if constexpr (std::is_base_of_v<TJwwEntities, Doc>) unreferenced = CountUnreferencedBlocks(d);
   TgraAttribute ga;
   DxfExportInput input;
   PrepareDxfExport(d, ga, input);
@@ -145,10 +148,10 @@ int Export(const Doc& d, const std::string& in, const std::string& out, int32_t 
 // A document that could not be read whole writes no DXF.
 template <class Doc>
 int ReadAndExport(const std::string& in, const std::string& out, int32_t ver, DxfExportSettings& s,
-                  DxfExportStats& st) {
+                  DxfExportStats& st, UnreferencedBlocks& unreferenced) {
   Doc d;
   if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-  return Export(d, in, out, ver, s, st);
+  return Export(d, in, out, ver, s, st, unreferenced);
 }
 
 }  // namespace
@@ -180,6 +183,7 @@ int RunToDxf(int argc, char** argv, int first) {
   if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
 
   DxfExportStats st;
+  UnreferencedBlocks unreferenced;
   int rc = kExitOk;
   switch (kind) {
     case DocumentKind::kJww: {
@@ -195,7 +199,7 @@ int RunToDxf(int argc, char** argv, int first) {
       const bool ok = d.FileIn(ArgPath(in));
       if (ok) {
         d.BindImageExplode();
-        rc = Export(d, in, out, ver, s, st);
+        rc = Export(d, in, out, ver, s, st, unreferenced);
       }
       d.BindImageDeleteGzFile();
       d.BindImageDeleteNonGzFile();
@@ -204,13 +208,13 @@ int RunToDxf(int argc, char** argv, int first) {
       break;
     }
     case DocumentKind::kJws:
-      rc = ReadAndExport<TJwsData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwsData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kJwc:
-      rc = ReadAndExport<TJwcData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwcData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kJwk:
-      rc = ReadAndExport<TJwkData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwkData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kUnknown:
       return FileError(in, "not a drawing jwwkit can read");
@@ -221,6 +225,7 @@ int RunToDxf(int argc, char** argv, int first) {
               out.c_str(), kVersions[ver], DocumentKindDescription(kind),
               static_cast<long long>(st.entities), static_cast<long long>(st.blocks),
               static_cast<long long>(st.images));
+  ReportUnreferencedBlocks(unreferenced, false, false, false);
   return kExitOk;
 }
 
