@@ -32,22 +32,14 @@ constexpr const char* kHelp =
 int RunConvert(int argc, char** argv, int first) {
   constexpr const char* kCmd = "convert";
   Args args;
-  ArgSpec spec{{"--help", "--keep-unreferenced-blocks"}, {"--version", "--encoding"}};
-  AddBatchOptions(spec);
-  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kBatchHelp, stdout);
-    return kExitOk;
-  }
   BatchOptions batch;
-  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
+  if (auto rc = ParseBatchCommand(kCmd, argc, argv, first,
+                                  {{"--keep-unreferenced-blocks"}, {"--version", "--encoding"}},
+                                  kHelp, args, batch))
+    return *rc;
   ConversionSettings settings;
   settings.remove_points = false;
-  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
-  settings.dry_run = batch.dry_run;
-  if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
-    return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
+  if (!ParseRewriteOptions(kCmd, args, batch, settings)) return kExitUsage;
   if (auto v = args.Value("--version")) {
     int32_t n = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -60,14 +52,7 @@ int RunConvert(int argc, char** argv, int first) {
   auto job = [&](const BatchItem& item) {
     const std::string& in = item.in;
     const std::string& out = item.out;
-    if (IsFixedFormat(item.kind)) {
-      if (args.Value("--version"))
-        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                    ", which has no versions: leave out --version");
-      if (args.Value("--encoding"))
-        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                    ", whose texts are always code page 932: leave out --encoding");
-    }
+    if (int rc = CheckFixedFormatOptions(kCmd, item, args); rc != kExitOk) return rc;
     ConversionResult r;
     if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
     const char* verb = batch.dry_run ? "would write" : "wrote";

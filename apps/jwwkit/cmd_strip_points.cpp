@@ -35,31 +35,22 @@ std::string Plural(int64_t n, const char* word) {
 int RunStripPoints(int argc, char** argv, int first) {
   constexpr const char* kCmd = "strip-points";
   Args args;
-  ArgSpec spec{{"--all", "--blocks-only", "--help", "--keep-unreferenced-blocks"}, {"--encoding"}};
-  AddBatchOptions(spec);
-  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kBatchHelp, stdout);
-    return kExitOk;
-  }
   BatchOptions batch;
-  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
+  if (auto rc = ParseBatchCommand(
+          kCmd, argc, argv, first,
+          {{"--all", "--blocks-only", "--keep-unreferenced-blocks"}, {"--encoding"}}, kHelp, args,
+          batch))
+    return *rc;
   ConversionSettings settings;
   settings.remove_points = true;
   settings.rg1 = args.Has("--all") ? 1 : 0;
   settings.rg2 = args.Has("--blocks-only") ? 0 : 1;
-  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
-  settings.dry_run = batch.dry_run;
-  if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
-    return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
+  if (!ParseRewriteOptions(kCmd, args, batch, settings)) return kExitUsage;
 
   auto job = [&](const BatchItem& item) {
     const std::string& in = item.in;
     const std::string& out = item.out;
-    if (IsFixedFormat(item.kind) && args.Value("--encoding"))
-      return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                  ", whose texts are always code page 932: leave out --encoding");
+    if (int rc = CheckFixedFormatOptions(kCmd, item, args); rc != kExitOk) return rc;
     ConversionResult r;
     if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
     const std::string verb = batch.dry_run ? "would remove " : "removed ";
