@@ -85,6 +85,23 @@ int CheckFixedFormatOptions(const char* command, const BatchItem& item, const Ar
   return kExitOk;
 }
 
+int RunRewriteBatch(const char* command, const Args& args, const BatchOptions& batch,
+                    const ConversionSettings& settings, const RewriteReport& say) {
+  auto job = [&](const BatchItem& item) {
+    if (int rc = CheckFixedFormatOptions(command, item, args); rc != kExitOk) return rc;
+    ConversionResult r;
+    if (int rc = ConvertDocumentFile(item.kind, item.in, item.out, settings, r); rc != kExitOk)
+      return rc;
+    say(item, r);
+    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
+    WarnIfExtensionDiffers(item.out, item.kind);
+    return kExitOk;
+  };
+  return RunBatch(
+      command, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); },
+      job);
+}
+
 namespace {
 
 // One file of a batch as it goes through: checked, done, reported.

@@ -60,4 +60,11 @@ bool ParseRewriteOptions(const char* command, const Args& args, const BatchOptio
 // 932: kExitUsage after saying so when --version or --encoding asks otherwise.
 int CheckFixedFormatOptions(const char* command, const BatchItem& item, const Args& args);
 
+// Runs convert or strip-points: each file read, converted as settings say and
+// written in its own kind; say prints what was done with one file, then the
+// left-out definitions and a name that does not fit the kind are reported.
+using RewriteReport = std::function<void(const BatchItem& item, const ConversionResult& result)>;
+int RunRewriteBatch(const char* command, const Args& args, const BatchOptions& batch,
+                    const ConversionSettings& settings, const RewriteReport& say);
+
 }  // namespace jwwkit::cli

@@ -49,26 +49,16 @@ int RunConvert(int argc, char** argv, int first) {
     settings.out_version = n;
   }
 
-  auto job = [&](const BatchItem& item) {
-    const std::string& in = item.in;
-    const std::string& out = item.out;
-    if (int rc = CheckFixedFormatOptions(kCmd, item, args); rc != kExitOk) return rc;
-    ConversionResult r;
-    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
-    const char* verb = batch.dry_run ? "would write" : "wrote";
+  auto say = [&](const BatchItem& item, const ConversionResult& r) {
+    const std::string verb = batch.dry_run ? "would write " : "wrote ";
     if (IsFixedFormat(item.kind))
-      Print(stdout,
-            std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) + ")\n");
+      Print(stdout, verb + item.out + " (" + DocumentKindDescription(item.kind) + ")\n");
     else
-      Print(stdout, std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) +
-                        ", version " + std::to_string(r.version_written) + ", read as version " +
+      Print(stdout, verb + item.out + " (" + DocumentKindDescription(item.kind) + ", version " +
+                        std::to_string(r.version_written) + ", read as version " +
                         std::to_string(r.version_read) + ")\n");
-    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
-    WarnIfExtensionDiffers(out, item.kind);
-    return kExitOk;
   };
-  return RunBatch(
-      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
+  return RunRewriteBatch(kCmd, args, batch, settings, say);
 }
 
 }  // namespace jwwkit::cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -192,15 +193,7 @@ void JwwLayers(const TJwwData& d, Info& info) {
   }
 }
 
-std::optional<Info> ReadJww(const std::string& file) {
-  TJwwData d;
-  // The image list is kept, the images themselves are not unpacked.
-  d.BindImageExr = true;
-  if (!d.FileIn(ArgPath(file))) {
-    FileError(file, DescribeError(d.LastError()));
-    return std::nullopt;
-  }
-  Info info;
+void FillJww(TJwwData& d, Info& info) {
   info.version = d.Enthd.jwVer;
   info.utf16 = d.MojiEncode;
   info.memo = d.Enthd.strMemo;
@@ -213,16 +206,9 @@ std::optional<Info> ReadJww(const std::string& file) {
   if (s.HasExtents) info.extents = Extents{s.MinX, s.MinY, s.MaxX, s.MaxY};
   info.paper = std::make_pair(s.PaperWidth, s.PaperHeight);
   info.fonts = s.FontNames;
-  return info;
 }
 
-std::optional<Info> ReadJws(const std::string& file) {
-  TJwsData d;
-  if (!d.FileIn(ArgPath(file))) {
-    FileError(file, DescribeError(d.LastError()));
-    return std::nullopt;
-  }
-  Info info;
+void FillJws(TJwsData& d, Info& info) {
   info.version = d.Enthd.jwVer;
   info.utf16 = d.MojiEncode;
   // A figure stores only the group scales; every layer is editable.
@@ -234,7 +220,6 @@ std::optional<Info> ReadJws(const std::string& file) {
   info.extents = ExtentsOf(d.GetMinMaxZahyo(kPreviewZahyo));
   d.GetFontNames();
   info.fonts = d.FontNames;
-  return info;
 }
 
 // What JWC and JWK documents share: lines, arcs, points and texts only, each
@@ -261,13 +246,7 @@ void ListFixed(const TJwcEntityLists& d, Info& info) {
   }
 }
 
-std::optional<Info> ReadJwc(const std::string& file) {
-  TJwcData d;
-  if (!d.FileIn(ArgPath(file))) {
-    FileError(file, DescribeError(d.LastError()));
-    return std::nullopt;
-  }
-  Info info;
+void FillJwc(TJwcData& d, Info& info) {
   // Bit 0 of dispF shows, bit 0 of srchF (of the group and the layer) edits.
   info.groups.assign(16, {});
   for (size_t g = 0; g < 16 && g < d.EntLgrp.size(); ++g) {
@@ -293,19 +272,27 @@ std::optional<Info> ReadJwc(const std::string& file) {
   double px = 0, py = 0;
   d.GetPaperSize(px, py);
   info.paper = std::make_pair(px, py);
-  return info;
 }
 
-std::optional<Info> ReadJwk(const std::string& file) {
-  TJwkData d;
+void FillJwk(TJwkData& d, Info& info) {
+  ListFixed(d, info);
+  // Seeded with the symbol's origin, so a symbol always has extents.
+  info.extents = ExtentsOf(d.GetMinMaxZahyo(kPreviewZahyo));
+}
+
+// Reads FILE as a Doc and fills what info shows; nothing after saying why it
+// cannot be read.
+template <class Doc>
+std::optional<Info> Read(const std::string& file, void (*fill)(Doc&, Info&)) {
+  Doc d;
+  // A drawing's image list is kept, the images themselves are not unpacked.
+  if constexpr (std::is_same_v<Doc, TJwwData>) d.BindImageExr = true;
   if (!d.FileIn(ArgPath(file))) {
     FileError(file, DescribeError(d.LastError()));
     return std::nullopt;
   }
   Info info;
-  ListFixed(d, info);
-  // Seeded with the symbol's origin, so a symbol always has extents.
-  info.extents = ExtentsOf(d.GetMinMaxZahyo(kPreviewZahyo));
+  fill(d, info);
   return info;
 }
 
@@ -567,16 +554,16 @@ int RunInfo(int argc, char** argv, int first) {
   std::optional<Info> info;
   switch (kind) {
     case DocumentKind::kJww:
-      info = ReadJww(file);
+      info = Read(file, FillJww);
       break;
     case DocumentKind::kJws:
-      info = ReadJws(file);
+      info = Read(file, FillJws);
       break;
     case DocumentKind::kJwc:
-      info = ReadJwc(file);
+      info = Read(file, FillJwc);
       break;
     case DocumentKind::kJwk:
-      info = ReadJwk(file);
+      info = Read(file, FillJwk);
       break;
     case DocumentKind::kUnknown:
       return FileError(file, "not a drawing jwwkit can read");

@@ -47,31 +47,22 @@ int RunStripPoints(int argc, char** argv, int first) {
   settings.rg2 = args.Has("--blocks-only") ? 0 : 1;
   if (!ParseRewriteOptions(kCmd, args, batch, settings)) return kExitUsage;
 
-  auto job = [&](const BatchItem& item) {
-    const std::string& in = item.in;
-    const std::string& out = item.out;
-    if (int rc = CheckFixedFormatOptions(kCmd, item, args); rc != kExitOk) return rc;
-    ConversionResult r;
-    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
+  auto say = [&](const BatchItem& item, const ConversionResult& r) {
     const std::string verb = batch.dry_run ? "would remove " : "removed ";
     const int64_t total = r.removed.Total();
     if (IsFixedFormat(item.kind) && settings.rg1 != 1) {
       // Say why nothing went rather than leave a bare "removed 0".
       Print(stdout, verb + "0 points: a " + DocumentKindDescription(item.kind) +
-                        " has no temporary points (--all removes every point): " + out + "\n");
+                        " has no temporary points (--all removes every point): " + item.out + "\n");
     } else if (IsFixedFormat(item.kind)) {
-      Print(stdout, verb + Plural(total, "point") + ": " + out + "\n");
+      Print(stdout, verb + Plural(total, "point") + ": " + item.out + "\n");
     } else {
       Print(stdout, verb + Plural(total, "point") + " (" + std::to_string(r.removed.drawing) +
                         " in the drawing, " + std::to_string(r.removed.definitions) +
-                        " in block definitions): " + out + "\n");
+                        " in block definitions): " + item.out + "\n");
     }
-    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
-    WarnIfExtensionDiffers(out, item.kind);
-    return kExitOk;
   };
-  return RunBatch(
-      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
+  return RunRewriteBatch(kCmd, args, batch, settings, say);
 }
 
 }  // namespace jwwkit::cli
