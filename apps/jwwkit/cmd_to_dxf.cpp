@@ -41,8 +41,9 @@ constexpr const char* kHelp =
     "  --no-expand-codes    keep text codes such as %f or =d as they are written\n"
     "  --no-expand-formatting  keep caret codes (^u, ^o ...) in texts as they are\n"
     "  --join-polylines     join grouped lines and arcs into polylines\n"
-    "  --dimensions         rebuild dimensions from grouped block contents (not\n"
-    "                       built yet: they stay lines and texts, with a note)\n"
+    "  --dimensions         turn grouped dimension lines and texts (and SXF\n"
+    "                       dimensions) into DXF dimensions; groups that are no\n"
+    "                       clear dimension stay lines and texts\n"
     "  --text-styles T      per-type (the default): one style per text type;\n"
     "                       fixed: one style for all; per-font: one per font\n"
     "  --frame-paper WxH    paper of print-origin frames in mm (default: the\n"
@@ -119,10 +120,6 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
   s.ExpandTextFormatting = !args.Has("--no-expand-formatting");
   s.JoinPolylines = args.Has("--join-polylines");
   s.ConvertDimensionGroups = args.Has("--dimensions");
-  if (s.ConvertDimensionGroups)
-    std::fprintf(stderr,
-                 "jwwkit to-dxf: --dimensions is not built yet; dimensions stay lines and "
-                 "texts\n");
   return true;
 }
 
