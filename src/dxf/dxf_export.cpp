@@ -534,6 +534,10 @@ void Reserve(TDXF_EntityLists& t, const ConstEntityList& l) {
   t.Elli.reserve(t.Elli.size() + ellipses);
   t.Ten.reserve(t.Ten.size() + points + 2 * dims);
   t.Moji.reserve(t.Moji.size() + l.Texts().size() + dims);
+  size_t chars = 0;
+  for (const TEntJwwMoji& m : l.Texts())
+    chars += m.str.size();
+  t.MojiText.reserve(t.MojiText.size() + chars);
   t.Block.reserve(t.Block.size() + l.Inserts().size());
 }
 
