@@ -154,7 +154,7 @@ class Exporter {
   void ViewOf(const ConstEntityList& l, size_t pos, DimGroupView& v) const;
   void FindDimGroups(const ConstEntityList& l);
   void DimGroups(int32_t bn, bool model, const ConstEntityList& l);
-  void Member(int32_t bn, bool model, const ConstEntityList& l, size_t pos);
+  void Entity(int32_t bn, bool model, const ConstEntityList& l, size_t pos);
 
   // The place of an entity of group g; clip gives the frame it touches (space mode 2).
   template <class Clip>
@@ -562,32 +562,8 @@ void Exporter::ConvertTarget(int32_t bn, const Owner& o, bool model) {
   const bool dims = set_.ConvertDimensionGroups;
   if (dims) FindDimGroups(l);
   l.ForEachLive([&](const TEntJwwNo& e) {
-    if (dims && dim_taken_[static_cast<size_t>(&e - l.no.data())] != 0) return;
-    switch (e.EntType) {
-      case kEntLine:
-        if (auto* p = At(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
-        break;
-      case kEntEnko:
-        if (auto* p = At(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
-        break;
-      case kEntTen:
-        if (auto* p = At(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
-        break;
-      case kEntMoji:
-        if (auto* p = At(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
-        break;
-      case kEntSunpo:
-        if (auto* p = At(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
-        break;
-      case kEntSolid:
-        if (auto* p = At(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
-        break;
-      case kEntBlock:
-        if (auto* p = At(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
-        break;
-      default:
-        break;
-    }
+    const size_t pos = static_cast<size_t>(&e - l.no.data());
+    if (!dims || dim_taken_[pos] == 0) Entity(bn, model, l, pos);
   });
   if (dims) DimGroups(bn, model, l);
   if (set_.JoinPolylines) {
@@ -1068,7 +1044,8 @@ void Exporter::FindDimGroups(const ConstEntityList& l) {
   });
 }
 
-void Exporter::Member(int32_t bn, bool model, const ConstEntityList& l, size_t pos) {
+// The entity of order position pos.
+void Exporter::Entity(int32_t bn, bool model, const ConstEntityList& l, size_t pos) {
   const TEntJwwNo& e = l.no[pos];
   switch (e.EntType) {
     case kEntLine:
@@ -1088,6 +1065,9 @@ void Exporter::Member(int32_t bn, bool model, const ConstEntityList& l, size_t p
       break;
     case kEntSolid:
       if (auto* p = At(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
+      break;
+    case kEntBlock:
+      if (auto* p = At(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
       break;
     default:
       break;
@@ -1133,7 +1113,7 @@ void Exporter::DimGroups(int32_t bn, bool model, const ConstEntityList& l) {
     if (pic < 0) {
       // No room for the picture: the members are written as they are.
       for (size_t i = g.first; i < g.last; ++i)
-        Member(bn, model, l, dim_members_[i]);
+        Entity(bn, model, l, dim_members_[i]);
       continue;
     }
     // The picture sits in whatever space shows its dimension.
@@ -1141,7 +1121,7 @@ void Exporter::DimGroups(int32_t bn, bool model, const ConstEntityList& l) {
     in_picture.spc = 0;
     forced_ = in_picture;
     for (size_t i = g.first; i < g.last; ++i)
-      Member(pic, model, l, dim_members_[i]);
+      Entity(pic, model, l, dim_members_[i]);
     forced_.reset();
     const TEntJwwAttr& a = *f.att;
     const int32_t ly = Auxiliary(a) ? kHojo : RowOf(a);
