@@ -53,16 +53,34 @@ int32_t ArchiveClassKind(std::string_view name) {
   return 0;
 }
 
+namespace {
+
+bool DroppedPairAt(UStringView text, size_t i) {
+  return i + 1 < text.size() &&
+         ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'));
+}
+
+// Length of the leading part that the clean-up keeps as it stands.
+size_t CleanPrefix(UStringView text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] >= 0x20 && !DroppedPairAt(text, i))
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+UStringView SanitizedView(UStringView text, UString& scratch) {
+  // Most texts have nothing to drop: they are written as they stand, without a copy.
+  if (CleanPrefix(text) == text.size()) return text;
+  scratch = SanitizeForWrite(text);
+  return scratch;
+}
+
 UString SanitizeForWrite(UStringView text) {
   if (text.empty()) return UString();
-  auto pair_at = [&](size_t i) {
-    return i + 1 < text.size() &&
-           ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'));
-  };
-  // Most texts have nothing to drop: one copy instead of a character-wise rebuild.
-  size_t i = 0;
-  while (i < text.size() && text[i] >= 0x20 && !pair_at(i))
-    ++i;
+  auto pair_at = [&](size_t i) { return DroppedPairAt(text, i); };
+  size_t i = CleanPrefix(text);
   if (i == text.size()) return UString(text);
   UString out;
   out.reserve(text.size());
@@ -182,6 +200,11 @@ void ArchiveWriter::WriteArchiveString(UStringView text) {
   if (n > kMaxStringLength) n = Cp932Boundary(bytes, kMaxStringLength);
   WriteLengthPrefix(out_, n);
   if (n > 0) out_.Bytes(std::string_view(bytes).substr(0, n));
+}
+
+void ArchiveWriter::WriteArchiveText(UStringView text) {
+  UString scratch;
+  WriteArchiveString(SanitizedView(text, scratch));
 }
 
 void ArchiveWriter::WriteClassRef(uint32_t class_index) {

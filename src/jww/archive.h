@@ -23,6 +23,9 @@ int32_t ArchiveClassKind(std::string_view name);
 // Text clean-up before a name or text is written: "^m" and "\n" pairs and
 // control characters are dropped; a text that loses everything becomes " ".
 UString SanitizeForWrite(UStringView text);
+// The same clean-up, as a view of text itself when there is nothing to drop
+// (the common case) or of scratch, which then holds the cleaned copy.
+UStringView SanitizedView(UStringView text, UString& scratch);
 
 class ArchiveReader {
  public:
@@ -71,6 +74,8 @@ class ArchiveWriter {
   // Texts too long for the prefixes are cut at a character boundary to 65,533
   // bytes (ANSI) or code units (UTF-16).
   void WriteArchiveString(UStringView text);
+  // WriteArchiveString of the text after SanitizeForWrite.
+  void WriteArchiveText(UStringView text);
   void WriteClassRef(uint32_t class_index);
   // New-class tag the first time a kind is written, a reference afterwards.
   void WriteClassTag(int32_t kind);
