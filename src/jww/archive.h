@@ -53,6 +53,11 @@ class ArchiveReader {
   uint32_t MapIndex() const { return map_index_; }
 
  private:
+  // The bytes of a string and their form (UTF-16LE or code page 932).
+  std::string_view ReadStringBytes(bool& utf16);
+  // The text of those bytes, up to the first NUL.
+  static UString DecodeString(std::string_view bytes, bool utf16);
+
   ByteReader& in_;
   int32_t version_;
   bool* moji_encode_;
