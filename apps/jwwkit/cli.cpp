@@ -16,11 +16,36 @@ std::optional<std::string> Args::Value(const std::string& name) const {
   return it->second;
 }
 
+namespace {
+thread_local std::vector<CapturedMessage>* g_capture = nullptr;
+}  // namespace
+
+void Print(FILE* stream, const std::string& text) {
+  if (g_capture) {
+    g_capture->push_back({stream, text});
+    return;
+  }
+  std::fputs(text.c_str(), stream);
+}
+
+MessageCapture::MessageCapture(std::vector<CapturedMessage>& into) : previous_(g_capture) {
+  g_capture = &into;
+}
+
+MessageCapture::~MessageCapture() {
+  g_capture = previous_;
+}
+
 bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgSpec& spec,
                Args& out) {
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
+    if (a.empty()) {
+      // No file has an empty name; a script's unset variable is the usual cause.
+      UsageError(command, "an argument is empty");
+      return false;
+    }
     if (options_done || a.size() < 2 || a[0] != '-') {
       out.positional.push_back(std::move(a));
       continue;
@@ -60,12 +85,12 @@ bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgS
 }
 
 int UsageError(const char* command, const std::string& what) {
-  std::fprintf(stderr, "jwwkit %s: %s\n", command, what.c_str());
+  Print(stderr, std::string("jwwkit ") + command + ": " + what + "\n");
   return kExitUsage;
 }
 
 int FileError(const std::string& file, const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", file.c_str(), what.c_str());
+  Print(stderr, file + ": " + what + "\n");
   return kExitFile;
 }
 
@@ -96,16 +121,75 @@ bool ParseEncoding(const std::string& text, int32_t& cb2) {
   return true;
 }
 
+int CheckInput(const std::string& in) {
+  DocumentKind kind;
+  std::string why;
+  if (platform::TypeOf(platform::PathFromUtf8(in)) == platform::PathType::kFile) return kExitOk;
+  DetectDocumentKind(in, kind, why);  // says why it is not a file to read
+  return FileError(in, why);
+}
+
 int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force) {
+  if (int rc = CheckInput(in); rc != kExitOk) return rc;
   const fs::path in_path = platform::PathFromUtf8(in), out_path = platform::PathFromUtf8(out);
-  if (!platform::IsFile(in_path))
-    return FileError(in, platform::IsDirectory(in_path) ? "is a folder" : "no such file");
   if (platform::SameFile(in_path, out_path))
     return UsageError(command, "refusing to overwrite the input " + in);
-  if (platform::IsDirectory(out_path)) return FileError(out, "is a folder");
-  if (!force && platform::IsFile(out_path))
-    return UsageError(command, out + " exists (use --force to replace it)");
+  return CheckOutput(command, out, force);
+}
+
+int CheckOutput(const char* command, const std::string& out, bool force) {
+  switch (platform::TypeOf(platform::PathFromUtf8(out))) {
+    case platform::PathType::kNone:
+      break;
+    case platform::PathType::kFile:
+      if (!force) return UsageError(command, out + " exists (use --force to replace it)");
+      break;
+    case platform::PathType::kDirectory:
+      return UsageError(command, out + " is a folder, not a file to write");
+    case platform::PathType::kOther:
+      // Replacing it would put a file in place of a device or pipe, even as root.
+      return UsageError(command, out +
+                                     " exists and is not a regular file (a device, a pipe or a "
+                                     "link to nothing): refusing to replace it, even with --force");
+  }
   return kExitOk;
+}
+
+const char* DocumentKindExtension(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::kJww:
+      return ".jww";
+    case DocumentKind::kJws:
+      return ".jws";
+    case DocumentKind::kJwc:
+      return ".jwc";
+    case DocumentKind::kJwk:
+      return ".jwk";
+    case DocumentKind::kUnknown:
+      break;
+  }
+  return "";
+}
+
+void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind) {
+  const std::string want = DocumentKindExtension(kind);
+  std::string ext = platform::PathToUtf8(platform::PathFromUtf8(out).extension());
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (want.empty() || ext == want) return;
+  Print(stderr, "warning: " + out + " holds a " + DocumentKindDescription(kind) +
+                    " but its name does not end in " + want +
+                    " (programs that go by the name will not read it)\n");
+}
+
+void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_run,
+                              bool offer_keep) {
+  if (u.definitions == 0 || kept) return;
+  Print(stdout, std::string(dry_run ? "would leave out " : "left out ") +
+                    std::to_string(u.definitions) + " block definition" +
+                    (u.definitions == 1 ? "" : "s") + " that no insert uses (" +
+                    std::to_string(u.entities) + " entit" + (u.entities == 1 ? "y" : "ies") +
+                    (offer_keep ? "; --keep-unreferenced-blocks writes them)\n" : ")\n"));
 }
 
 int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::string& out,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -43,6 +44,25 @@ struct ArgSpec {
 bool ParseArgs(const char* command, int argc, char** argv, int first, const ArgSpec& spec,
                Args& out);
 
+// Prints text on stdout or stderr, or, while the thread collects its messages
+// (MessageCapture), keeps it so that a batch can print each file's messages in
+// input order.
+void Print(FILE* stream, const std::string& text);
+struct CapturedMessage {
+  FILE* stream;
+  std::string text;
+};
+class MessageCapture {
+ public:
+  explicit MessageCapture(std::vector<CapturedMessage>& into);
+  ~MessageCapture();
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+
+ private:
+  std::vector<CapturedMessage>* previous_;
+};
+
 // "jwwkit COMMAND: what" on stderr; returns kExitUsage.
 int UsageError(const char* command, const std::string& what);
 // "FILE: what" on stderr; returns kExitFile.
@@ -60,10 +80,25 @@ UString ArgPath(const std::string& arg);
 // --encoding keep|ansi|utf16 as the launcher's cb2 (0, 1, 2); false if unknown.
 bool ParseEncoding(const std::string& text, int32_t& cb2);
 
-// Common checks of a command that reads IN and writes OUT: IN is a file, OUT is
-// not IN and does not exist unless forced. Returns kExitOk or the exit code
-// after printing why.
+// Common checks of a command that reads IN and writes OUT: IN is a regular
+// file, OUT is not IN and does not exist unless forced; an OUT that exists but
+// is not a regular file (a device, a pipe, a link to nothing, a folder) is never
+// replaced. Returns kExitOk or the exit code after printing why.
 int CheckInOut(const char* command, const std::string& in, const std::string& out, bool force);
+// The input half of it: kExitOk, or kExitFile after "IN: why".
+int CheckInput(const std::string& in);
+// The output half: OUT is free, or a regular file and forced.
+int CheckOutput(const char* command, const std::string& out, bool force);
+
+// The file-name extension of each kind (".jww", ".jws", ".jwc", ".jwk").
+const char* DocumentKindExtension(DocumentKind kind);
+// Warns on stderr when OUT's extension does not name the kind written into it:
+// Jw_cad, and the launcher, go by the name.
+void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind);
+// Says how many block definitions no insert reaches were left out (nothing
+// when none were, or when they were kept); offer_keep names the option that keeps them.
+void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_run,
+                              bool offer_keep = true);
 
 // Reads IN, converts it as the settings say and as its kind wants, and writes
 // OUT; a drawing's embedded images pass through a folder of this run in the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "batch.h"
 #include "cli.h"
 #include "commands.h"
 #include "jww/jww_header.h"
@@ -12,33 +13,39 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: jwwkit convert IN OUT [options]\n"
+    "       jwwkit convert IN... --output-dir DIR [options]\n"
     "\n"
     "Reads a JWW drawing, JWS figure, JWC drawing or JWK symbol (told apart by\n"
-    "content) and writes it again in the same format, unchanged but for the\n"
-    "version and the text form.\n"
+    "content) and writes it again in the same format, in another version or text\n"
+    "form. Block definitions that no insert uses are left out (and counted)\n"
+    "unless --keep-unreferenced-blocks.\n"
     "  --version N         write version N (220 to 700; a JWS figure writes 230 or\n"
     "                      less as 230 and 300 as 351); default: the version read.\n"
     "                      JWC and JWK files have no versions.\n"
     "  --encoding E        texts in the output: keep (as read), ansi, utf16\n"
     "                      (JWW and JWS only; JWC and JWK store code page 932)\n"
-    "  --force             replace OUT if it exists\n";
+    "  --keep-unreferenced-blocks\n"
+    "                      write every block definition under its own number\n";
 
 }  // namespace
 
 int RunConvert(int argc, char** argv, int first) {
   constexpr const char* kCmd = "convert";
   Args args;
-  if (!ParseArgs(kCmd, argc, argv, first, {{"--force", "--help"}, {"--version", "--encoding"}},
-                 args))
-    return kExitUsage;
+  ArgSpec spec{{"--help", "--keep-unreferenced-blocks"}, {"--version", "--encoding"}};
+  AddBatchOptions(spec);
+  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
+    std::fputs(kBatchHelp, stdout);
     return kExitOk;
   }
-  if (args.positional.size() != 2)
-    return UsageError(kCmd, "expects IN and OUT (see jwwkit convert --help)");
+  BatchOptions batch;
+  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
   ConversionSettings settings;
   settings.remove_points = false;
+  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
+  settings.dry_run = batch.dry_run;
   if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
     return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
   if (auto v = args.Value("--version")) {
@@ -50,29 +57,33 @@ int RunConvert(int argc, char** argv, int first) {
     settings.out_version = n;
   }
 
-  const std::string& in = args.positional[0];
-  const std::string& out = args.positional[1];
-  if (int rc = CheckInOut(kCmd, in, out, args.Has("--force")); rc != kExitOk) return rc;
-  DocumentKind kind;
-  std::string why;
-  if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-  if (IsFixedFormat(kind)) {
-    if (args.Value("--version"))
-      return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
-                                  ", which has no versions: leave out --version");
-    if (args.Value("--encoding"))
-      return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
-                                  ", whose texts are always code page 932: leave out --encoding");
-  }
-
-  ConversionResult r;
-  if (int rc = ConvertDocumentFile(kind, in, out, settings, r); rc != kExitOk) return rc;
-  if (IsFixedFormat(kind))
-    std::printf("wrote %s (%s)\n", out.c_str(), DocumentKindDescription(kind));
-  else
-    std::printf("wrote %s (%s, version %d, read as version %d)\n", out.c_str(),
-                DocumentKindDescription(kind), r.version_written, r.version_read);
-  return kExitOk;
+  auto job = [&](const BatchItem& item) {
+    const std::string& in = item.in;
+    const std::string& out = item.out;
+    if (IsFixedFormat(item.kind)) {
+      if (args.Value("--version"))
+        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
+                                    ", which has no versions: leave out --version");
+      if (args.Value("--encoding"))
+        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
+                                    ", whose texts are always code page 932: leave out --encoding");
+    }
+    ConversionResult r;
+    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
+    const char* verb = batch.dry_run ? "would write" : "wrote";
+    if (IsFixedFormat(item.kind))
+      Print(stdout,
+            std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) + ")\n");
+    else
+      Print(stdout, std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) +
+                        ", version " + std::to_string(r.version_written) + ", read as version " +
+                        std::to_string(r.version_read) + ")\n");
+    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
+    WarnIfExtensionDiffers(out, item.kind);
+    return kExitOk;
+  };
+  return RunBatch(
+      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
 }
 
 }  // namespace jwwkit::cli

@@ -61,10 +61,7 @@ int RunSample(int argc, char** argv, int first) {
   if (args.positional.size() != 1)
     return UsageError(kCmd, "expects OUT (see jwwkit sample --help)");
   const std::string& out = args.positional[0];
-  const fs::path out_path = platform::PathFromUtf8(out);
-  if (platform::IsDirectory(out_path)) return FileError(out, "is a folder");
-  if (!args.Has("--force") && platform::IsFile(out_path))
-    return UsageError(kCmd, out + " exists (use --force to replace it)");
+  if (int rc = CheckOutput(kCmd, out, args.Has("--force")); rc != kExitOk) return rc;
 
   TJwwData d;
   if (!BuildSample(d)) return FileError(out, "the sample drawing could not be built");

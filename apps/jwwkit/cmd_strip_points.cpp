@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "batch.h"
 #include "cli.h"
 #include "commands.h"
 
@@ -10,66 +11,76 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: jwwkit strip-points IN OUT [options]\n"
+    "       jwwkit strip-points IN... --output-dir DIR [options]\n"
     "\n"
     "Removes the temporary points of a JWW drawing or JWS figure, in the drawing\n"
     "and in its block definitions, and writes the result to OUT in the same\n"
     "format and version. JWC drawings and JWK symbols have no temporary points:\n"
-    "without --all nothing is removed from them (OUT is still written).\n"
+    "without --all nothing is removed from them (OUT is still written). Block\n"
+    "definitions that no insert uses are left out (and counted) unless\n"
+    "--keep-unreferenced-blocks.\n"
     "  --all               remove every point, not only temporary ones\n"
     "  --blocks-only       leave the drawing's own points alone\n"
     "  --encoding E        texts in the output: keep (as read), ansi, utf16\n"
     "                      (JWW and JWS only)\n"
-    "  --force             replace OUT if it exists\n";
+    "  --keep-unreferenced-blocks\n"
+    "                      write every block definition under its own number\n";
+
+std::string Plural(int64_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 }  // namespace
 
 int RunStripPoints(int argc, char** argv, int first) {
   constexpr const char* kCmd = "strip-points";
   Args args;
-  if (!ParseArgs(kCmd, argc, argv, first,
-                 {{"--all", "--blocks-only", "--force", "--help"}, {"--encoding"}}, args))
-    return kExitUsage;
+  ArgSpec spec{{"--all", "--blocks-only", "--help", "--keep-unreferenced-blocks"}, {"--encoding"}};
+  AddBatchOptions(spec);
+  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
+    std::fputs(kBatchHelp, stdout);
     return kExitOk;
   }
-  if (args.positional.size() != 2)
-    return UsageError(kCmd, "expects IN and OUT (see jwwkit strip-points --help)");
+  BatchOptions batch;
+  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
   ConversionSettings settings;
   settings.remove_points = true;
   settings.rg1 = args.Has("--all") ? 1 : 0;
   settings.rg2 = args.Has("--blocks-only") ? 0 : 1;
+  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
+  settings.dry_run = batch.dry_run;
   if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
     return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
 
-  const std::string& in = args.positional[0];
-  const std::string& out = args.positional[1];
-  if (int rc = CheckInOut(kCmd, in, out, args.Has("--force")); rc != kExitOk) return rc;
-  DocumentKind kind;
-  std::string why;
-  if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-  if (IsFixedFormat(kind) && args.Value("--encoding"))
-    return UsageError(kCmd, in + " is a " + DocumentKindDescription(kind) +
-                                ", whose texts are always code page 932: leave out --encoding");
-
-  ConversionResult r;
-  if (int rc = ConvertDocumentFile(kind, in, out, settings, r); rc != kExitOk) return rc;
-  if (IsFixedFormat(kind)) {
-    // Say why nothing went rather than leave a bare "removed 0".
-    if (settings.rg1 != 1)
-      std::printf(
-          "removed 0 points: a %s has no temporary points (--all removes every point): %s\n",
-          DocumentKindDescription(kind), out.c_str());
-    else
-      std::printf("removed %lld point%s: %s\n", static_cast<long long>(r.removed.Total()),
-                  r.removed.Total() == 1 ? "" : "s", out.c_str());
+  auto job = [&](const BatchItem& item) {
+    const std::string& in = item.in;
+    const std::string& out = item.out;
+    if (IsFixedFormat(item.kind) && args.Value("--encoding"))
+      return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
+                                  ", whose texts are always code page 932: leave out --encoding");
+    ConversionResult r;
+    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
+    const std::string verb = batch.dry_run ? "would remove " : "removed ";
+    const int64_t total = r.removed.Total();
+    if (IsFixedFormat(item.kind) && settings.rg1 != 1) {
+      // Say why nothing went rather than leave a bare "removed 0".
+      Print(stdout, verb + "0 points: a " + DocumentKindDescription(item.kind) +
+                        " has no temporary points (--all removes every point): " + out + "\n");
+    } else if (IsFixedFormat(item.kind)) {
+      Print(stdout, verb + Plural(total, "point") + ": " + out + "\n");
+    } else {
+      Print(stdout, verb + Plural(total, "point") + " (" + std::to_string(r.removed.drawing) +
+                        " in the drawing, " + std::to_string(r.removed.definitions) +
+                        " in block definitions): " + out + "\n");
+    }
+    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
+    WarnIfExtensionDiffers(out, item.kind);
     return kExitOk;
-  }
-  std::printf("removed %lld point%s (%lld in the drawing, %lld in block definitions): %s\n",
-              static_cast<long long>(r.removed.Total()), r.removed.Total() == 1 ? "" : "s",
-              static_cast<long long>(r.removed.drawing),
-              static_cast<long long>(r.removed.definitions), out.c_str());
-  return kExitOk;
+  };
+  return RunBatch(
+      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
 }
 
 }  // namespace jwwkit::cli

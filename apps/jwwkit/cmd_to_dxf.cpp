@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "attributes/gra_attribute.h"
 #include "cli.h"
@@ -43,8 +44,9 @@ constexpr const char* kHelp =
     "  --no-expand-codes    keep text codes such as %f or =d as they are written\n"
     "  --no-expand-formatting  keep caret codes (^u, ^o ...) in texts as they are\n"
     "  --join-polylines     join grouped lines and arcs into polylines\n"
-    "  --dimensions         rebuild dimensions from grouped block contents (not\n"
-    "                       built yet: they stay lines and texts, with a note)\n"
+    "  --dimensions         turn grouped dimension lines and texts (and SXF\n"
+    "                       dimensions) into DXF dimensions; groups that are no\n"
+    "                       clear dimension stay lines and texts\n"
     "  --text-styles T      per-type (the default): one style per text type;\n"
     "                       fixed: one style for all; per-font: one per font\n"
     "  --frame-paper WxH    paper of print-origin frames in mm (default: the\n"
@@ -122,17 +124,15 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
   s.ExpandTextFormatting = !args.Has("--no-expand-formatting");
   s.JoinPolylines = args.Has("--join-polylines");
   s.ConvertDimensionGroups = args.Has("--dimensions");
-  if (s.ConvertDimensionGroups)
-    std::fprintf(stderr,
-                 "jwwkit to-dxf: --dimensions is not built yet; dimensions stay lines and "
-                 "texts\n");
   return true;
 }
 
 // Exports a document read from IN; the exit code, after saying why it failed.
 template <class Doc>
 int Export(const Doc& d, const std::string& in, const std::string& out, int32_t ver,
-           DxfExportSettings& s, DxfExportStats& st) {
+           DxfExportSettings& s, DxfExportStats& st, UnreferencedBlocks& unreferenced) {
+  // The DXF holds only the definitions that the inserts reach.
+  if constexpr (std::is_base_of_v<TJwwEntities, Doc>) unreferenced = CountUnreferencedBlocks(d);
   TgraAttribute ga;
   DxfExportInput input;
   PrepareDxfExport(d, ga, input);
@@ -148,10 +148,10 @@ int Export(const Doc& d, const std::string& in, const std::string& out, int32_t 
 // A document that could not be read whole writes no DXF.
 template <class Doc>
 int ReadAndExport(const std::string& in, const std::string& out, int32_t ver, DxfExportSettings& s,
-                  DxfExportStats& st) {
+                  DxfExportStats& st, UnreferencedBlocks& unreferenced) {
   Doc d;
   if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-  return Export(d, in, out, ver, s, st);
+  return Export(d, in, out, ver, s, st, unreferenced);
 }
 
 }  // namespace
@@ -183,6 +183,7 @@ int RunToDxf(int argc, char** argv, int first) {
   if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
 
   DxfExportStats st;
+  UnreferencedBlocks unreferenced;
   int rc = kExitOk;
   switch (kind) {
     case DocumentKind::kJww: {
@@ -198,7 +199,7 @@ int RunToDxf(int argc, char** argv, int first) {
       const bool ok = d.FileIn(ArgPath(in));
       if (ok) {
         d.BindImageExplode();
-        rc = Export(d, in, out, ver, s, st);
+        rc = Export(d, in, out, ver, s, st, unreferenced);
       }
       d.BindImageDeleteGzFile();
       d.BindImageDeleteNonGzFile();
@@ -207,13 +208,13 @@ int RunToDxf(int argc, char** argv, int first) {
       break;
     }
     case DocumentKind::kJws:
-      rc = ReadAndExport<TJwsData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwsData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kJwc:
-      rc = ReadAndExport<TJwcData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwcData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kJwk:
-      rc = ReadAndExport<TJwkData>(in, out, ver, s, st);
+      rc = ReadAndExport<TJwkData>(in, out, ver, s, st, unreferenced);
       break;
     case DocumentKind::kUnknown:
       return FileError(in, "not a drawing jwwkit can read");
@@ -224,6 +225,7 @@ int RunToDxf(int argc, char** argv, int first) {
               out.c_str(), kVersions[ver], DocumentKindDescription(kind),
               static_cast<long long>(st.entities), static_cast<long long>(st.blocks),
               static_cast<long long>(st.images));
+  ReportUnreferencedBlocks(unreferenced, false, false, false);
   return kExitOk;
 }
 

@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  info FILE [--json]              what a drawing holds\n"
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
+    "  (strip-points and convert take several inputs with --output-dir DIR)\n"
     "  render IN OUT.svg [options]     draw a drawing as an SVG picture\n"
     "  to-dxf IN OUT.dxf [options]     write a drawing as a DXF file for CAD programs\n"
     "  sample OUT [--force]            write a small sample drawing with temporary points\n"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string cmd = argv[1];
+  const bool bare = cmd == "--help" || cmd == "-h" || cmd == "help" || cmd == "--version";
+  if (bare && argc > 2) {
+    std::fprintf(stderr, "jwwkit: %s takes no arguments (see jwwkit --help)\n", cmd.c_str());
+    return 2;
+  }
   if (cmd == "--help" || cmd == "-h" || cmd == "help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -17,8 +17,9 @@ namespace {
 std::vector<UString> ArgsToU16(const std::vector<std::string>& args) {
   std::vector<UString> out;
   out.reserve(args.size());
+  // As file names: a POSIX name that is not UTF-8 keeps every byte.
   for (const auto& a : args)
-    out.push_back(platform::Utf8ToUtf16(a));
+    out.push_back(platform::PathToU16(platform::PathFromUtf8(a)));
   return out;
 }
 

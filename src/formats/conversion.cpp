@@ -136,11 +136,15 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
   }
 
   if (settings.remove_points) result.removed = Proc2a(JWW1, settings.rg1, settings.rg2);
+  JWW1.MakeBlockTree();
+  result.unreferenced = CountUnreferencedBlocks(JWW1);
+  JWW1.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
   JWW1.SetFileOutOption(OutputTextOption(settings.cb2, JWW1.MojiEncode));
   const int32_t version = settings.out_version != 0 ? settings.out_version : JWW1.Enthd.jwVer;
   result.version_written = version;
-  if (JWW1.FileOut(dst, version)) {
-    result.written = true;
+  std::string bytes;
+  if (settings.dry_run ? JWW1.FileOutToBuffer(bytes, version) : JWW1.FileOut(dst, version)) {
+    result.written = !settings.dry_run;
   } else {
     result.failed_at = ConversionStage::kWrite;
     result.error = JWW1.LastError();
@@ -160,14 +164,18 @@ ConversionResult ConvertFigureFile(const UString& src, const UString& dst,
   }
   result.version_read = d.Enthd.jwVer;
   if (settings.remove_points) result.removed = Proc2a(d, settings.rg1, settings.rg2);
+  d.MakeBlockTree();
+  result.unreferenced = CountUnreferencedBlocks(d);
+  d.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
   d.SetFileOutOption(OutputTextOption(settings.cb2, d.MojiEncode));
   const int32_t ver = settings.out_version != 0 ? settings.out_version : d.Enthd.jwVer;
-  if (!d.FileOut(dst, ver)) {
+  std::string bytes;
+  if (settings.dry_run ? !d.FileOutToBuffer(bytes, ver) : !d.FileOut(dst, ver)) {
     result.failed_at = ConversionStage::kWrite;
     result.error = d.LastError();
     return result;
   }
-  result.written = true;
+  result.written = !settings.dry_run;
   result.version_written = TJwsData::OutputVersion(ver);
   return result;
 }
@@ -201,7 +209,12 @@ ConversionResult ConvertFixed(const UString& src, const UString& dst,
   if (!d.WriteBytes(probe))
     return fail_write(std::string("cannot be written: the texts do not fit the ") + format +
                       " format");
-  if (!d.FileOut(dst)) return fail_write("cannot create the file");
+  if (settings.dry_run) return result;
+  if (!d.FileOut(dst)) {
+    result.failed_at = ConversionStage::kWrite;
+    result.error = d.LastError();
+    return result;
+  }
   result.written = true;
   return result;
 }

@@ -34,6 +34,11 @@ struct ConversionSettings {
   int32_t rg2 = 0;          // 1: the drawing's own list too; else definitions only
   int32_t cb2 = 0;          // 1: ANSI texts, 2: UTF-16 texts, else as the input held them
   int32_t out_version = 0;  // 0: the version read
+  // Writes the block definitions no insert reaches too (see EntityWriteOptions).
+  bool keep_unreferenced_blocks = false;
+  // Everything but the file: the output is made in memory and dropped, so what a
+  // write would refuse is still found.
+  bool dry_run = false;
 };
 
 enum class ConversionStage { kNone, kRead, kImages, kWrite };
@@ -45,6 +50,9 @@ struct ConversionResult {
   PointRemovalStats removed;
   int32_t version_read = 0;
   int32_t version_written = 0;
+  // The definitions no insert reaches, after the points went; the writer leaves
+  // them out unless keep_unreferenced_blocks.
+  UnreferencedBlocks unreferenced;
 };
 
 // The output option for cb2: 0 (ANSI) for 1, 32 (UTF-16) for 2, otherwise 32

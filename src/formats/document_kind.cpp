@@ -42,13 +42,22 @@ const char* DocumentKindDescription(DocumentKind kind) {
 
 bool DetectDocumentKind(const platform::fs::path& path, DocumentKind& kind, std::string& why) {
   kind = DocumentKind::kUnknown;
-  if (platform::IsDirectory(path)) {
-    why = "is a folder";
-    return false;
+  switch (platform::TypeOf(path)) {
+    case platform::PathType::kNone:
+      why = "no such file";
+      return false;
+    case platform::PathType::kDirectory:
+      why = "is a folder";
+      return false;
+    case platform::PathType::kOther:
+      why = "not a regular file (a device, a pipe or a link to nothing)";
+      return false;
+    case platform::PathType::kFile:
+      break;
   }
   platform::InputFile in;
-  if (!platform::IsFile(path) || !in.Open(path)) {
-    why = platform::IsFile(path) ? "cannot open the file" : "no such file";
+  if (!in.Open(path)) {
+    why = "cannot open the file";
     return false;
   }
   char head[8] = {};

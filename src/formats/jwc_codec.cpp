@@ -219,11 +219,15 @@ void WriteMoji(ByteWriter& out, const TEntJwcMoji2& e, double unit, uint16_t w16
   out.U8(e.flg2);
 }
 
-UString TextAt(std::string_view area, int64_t pos) {
-  if (pos < 0 || static_cast<uint64_t>(pos) >= area.size()) return {};
-  // Only the text's own bytes are decoded, so reading stays linear in the area.
-  std::string_view text = area.substr(static_cast<size_t>(pos));
-  return StripControl(AnsiBytesToStr(text.substr(0, text.find('\0'))));
+UString StringArea::TextAt(int64_t pos) {
+  if (pos < 0 || static_cast<uint64_t>(pos) >= bytes_.size()) return {};
+  std::string_view text = bytes_.substr(static_cast<size_t>(pos));
+  text = text.substr(0, text.find('\0'));
+  if (text.size() > budget_)
+    throw IoError(kFileIoError, offset_ + static_cast<size_t>(pos),
+                  "texts overlap in the string area");
+  budget_ -= text.size();
+  return StripControl(AnsiBytesToStr(text));
 }
 
 size_t FittingCount(int32_t count, const ByteReader& in, size_t size) {

@@ -94,9 +94,23 @@ void WriteTen(ByteWriter& out, const TEntJwcTen& e, double unit, const TJwcDefau
 void ReadMoji(ByteReader& in, TEntJwcMoji2& e, double unit, uint16_t& w16, uint16_t& w18);
 void WriteMoji(ByteWriter& out, const TEntJwcMoji2& e, double unit, uint16_t w16, uint16_t w18);
 
-// The text starting at `pos` of a string area, up to its next zero byte;
-// empty when pos lies outside the area.
-UString TextAt(std::string_view area, int64_t pos);
+// The string area of a JWC or JWK file, read text by text. A text runs from
+// its position to the next zero byte; a position outside the area gives an
+// empty text. Texts written by a program never share bytes, so their decoded
+// sizes add up to about the area; a file whose texts point into each other
+// would cost texts x area in time and memory, and is refused instead.
+class StringArea {
+ public:
+  // `offset` is the area's position in the file, for the error message.
+  StringArea(std::string_view bytes, size_t offset)
+      : bytes_(bytes), offset_(offset), budget_(2 * bytes.size() + 65536) {}
+  UString TextAt(int64_t pos);  // throws IoError once the budget is spent
+
+ private:
+  std::string_view bytes_;
+  size_t offset_;
+  size_t budget_;  // bytes that texts may still decode
+};
 
 // Number of records of `size` bytes to size a list for: the header count,
 // but never more than the input still holds (a forged count costs nothing).

@@ -297,9 +297,10 @@ void TJwcData::ReadContent(ByteReader& in, const UString* publish_name, PreviewC
     const int64_t area_size = int64_t{h.sBufAdr2} - h.sBufAdr1;
     if (area_size > 0) {
       in.Need(static_cast<size_t>(area_size), "string area past the end");
-      std::string_view area = in.Bytes(static_cast<size_t>(area_size));
+      const size_t at = in.Position();
+      StringArea area(in.Bytes(static_cast<size_t>(area_size)), at);
       for (int32_t i = 0; i < mojiN; ++i)
-        EntMoji[static_cast<size_t>(i)].s = TextAt(area, int64_t{EntMoji[i].p} - h.sBufAdr1);
+        EntMoji[static_cast<size_t>(i)].s = area.TextAt(int64_t{EntMoji[i].p} - h.sBufAdr1);
     }
   }
   ReadRecords(in, EntTen, tenN, h.tenCount, kTenSize, counter,

@@ -131,14 +131,16 @@ void TJwkData::ReadContent(ByteReader& in, const UString* publish_name, PreviewC
     e.p = static_cast<int32_t>(low + 65536 * static_cast<uint32_t>(high & 0x7FFF));
   });
   if (!counter.Stop() && h.strSpace > 0) {
-    std::string_view area = in.Bytes(static_cast<size_t>(h.strSpace));
+    const size_t at = in.Position();
+    const size_t size = static_cast<size_t>(h.strSpace);
+    StringArea area(in.Bytes(size), at);
     for (size_t i = 0; i < static_cast<size_t>(mojiN); ++i) {
       TEntJwcMoji2& e = EntMoji[i];
       // Positions of 64 KiB and beyond keep their high word in bytes 18-19;
       // a high word that points outside the area is not part of the position.
       int64_t pos = e.p;
-      if (pos >= static_cast<int64_t>(area.size())) pos &= 0xFFFF;
-      e.s = TextAt(area, pos);
+      if (pos >= static_cast<int64_t>(size)) pos &= 0xFFFF;
+      e.s = area.TextAt(pos);
     }
   }
 }

@@ -237,6 +237,7 @@ struct WriteContext {
 
   // ChangeBlockNo, with the lookup made once for the whole write.
   uint32_t BlockNo(uint32_t n) const {
+    if (opt.keep_unreferenced_blocks) return n;
     const int32_t i = defs.Find(n);
     if (i < 0) return 0;
     const TEntJwwBlockDef& b = doc.EntBlockDef[static_cast<size_t>(i)];
@@ -583,10 +584,13 @@ void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWri
 
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {
   WriteContext c{aw, doc, opt};
-  aw.WriteArchiveCount(static_cast<uint32_t>(std::max(doc.EntBlockNum, 0)));
+  const bool keep = opt.keep_unreferenced_blocks;
+  const auto defs = Definitions(doc);
+  aw.WriteArchiveCount(static_cast<uint32_t>(
+      keep ? defs.size() : static_cast<size_t>(std::max(doc.EntBlockNum, 0))));
   ByteWriter& out = aw.Out();
-  for (const TEntJwwBlockDef& b : Definitions(doc)) {
-    if (!b.ref_flag) continue;
+  for (const TEntJwwBlockDef& b : defs) {
+    if (!b.ref_flag && !keep) continue;
     aw.WriteClassTag(kClassList);
     WriteEntityAttr(aw, b.att, kClassList, opt.pens);
     out.U32(c.BlockNo(b.nNumber));

@@ -37,6 +37,9 @@ struct EntityWriteOptions {
   int32_t source_version = 0;  // the drawing's own version (Enthd.jwVer)
   int32_t file_out_opt = 0;    // bits 1 and 8 change image references in texts
   DefaultPens pens = {};       // written for numbers the version cannot hold
+  // Every block definition is written under its own number, the inserts keep
+  // theirs, so definitions no insert reaches are not lost.
+  bool keep_unreferenced_blocks = false;
 };
 
 // Number of objects the live entries of a list write as (an SXF dimension
@@ -45,8 +48,8 @@ uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
                              const EntityWriteOptions& opt);
 
 // Writes the drawing's entity list (COUNT and live entries) and the block
-// definition list (only referenced definitions, renumbered). MakeBlockTree must
-// be up to date.
+// definition list (only referenced definitions, renumbered, unless
+// keep_unreferenced_blocks). MakeBlockTree must be up to date.
 void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
 

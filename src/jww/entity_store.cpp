@@ -137,6 +137,16 @@ void TJwwEntities::MakeBlockTree() {
     if (d.ref_flag) d.ref_no = EntBlockNum++;
 }
 
+UnreferencedBlocks CountUnreferencedBlocks(const TJwwEntities& d) {
+  UnreferencedBlocks u;
+  for (const TEntJwwBlockDef& b : Definitions(d)) {
+    if (b.ref_flag) continue;
+    ++u.definitions;
+    ListOf(b).ForEachLive([&](const TEntJwwNo&) { ++u.entities; });
+  }
+  return u;
+}
+
 uint32_t TJwwEntities::ChangeBlockNo(uint32_t n) const {
   const int32_t i = DefinitionsByNumber(*this).Find(n);
   if (i < 0) return 0;

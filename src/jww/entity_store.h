@@ -55,6 +55,15 @@ class TJwwEntities {
   UString GetBlkName(UStringView ps) const;
 };
 
+// The definitions the writer leaves out by default: those no insert of the
+// drawing reaches (and later ones repeating a number), with their live entities.
+// MakeBlockTree must be up to date.
+struct UnreferencedBlocks {
+  int32_t definitions = 0;
+  int64_t entities = 0;
+};
+UnreferencedBlocks CountUnreferencedBlocks(const TJwwEntities& d);
+
 // An entry of kind 0 is left where an entity could not be read whole.
 bool HasUnusedEntry(const std::vector<TEntJwwNo>& no);
 

@@ -191,6 +191,7 @@ void TJwwDocument::WriteDocument(ByteWriter& out, int32_t ver) {
   opt.source_version = FileVersion();
   opt.file_out_opt = FileOutOpt;
   opt.pens = DefPens;
+  opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
   WriteEntityList(aw, *this, opt);
   WriteBlockDefList(aw, *this, opt);
   WriteTail(aw);

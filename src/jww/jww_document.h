@@ -31,6 +31,8 @@ class ByteWriter;
 class TJwwDocument : public TJwwBuilder, public TBindImageStore {
  public:
   int32_t FileOutOpt = 0;  // output option bits for the next write, 0..63
+  // Writes every block definition under its own number (see EntityWriteOptions).
+  bool KeepUnreferencedBlocks = false;
   int32_t FontNameN = 0;
   std::vector<UString> FontNames;
   bool MojiEncode = false;  // the file read had strings in UTF-16 form

@@ -12,9 +12,19 @@ AtomicFileWriter::~AtomicFileWriter() {
   Abandon();
 }
 
+void AtomicFileWriter::NoteError() {
+  if (error_ == 0) error_ = native::LastErrorCode();
+}
+
 bool AtomicFileWriter::Open(const fs::path& target) {
   Abandon();
+  error_ = 0;
   if (target.empty()) return false;
+  const PathType type = TypeOf(target);
+  if (type == PathType::kOther || type == PathType::kDirectory) {
+    error_ = kNotRegularFileError;
+    return false;
+  }
   target_ = target;
   // A short name of our own in the target's folder: the rename then stays on
   // one file system, and a target name near the length limit still works.
@@ -33,18 +43,25 @@ bool AtomicFileWriter::Open(const fs::path& target) {
     }
     if (!native::CreateFoundName()) break;
   }
+  NoteError();
   return false;
 }
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
-  return open_ && file_.Write(data, size);
+  if (!open_) return false;
+  if (file_.Write(data, size)) return true;
+  NoteError();
+  return false;
 }
 
 bool AtomicFileWriter::Commit() {
   if (!open_) return false;
   open_ = false;
   const bool ok = file_.Close() && native::PutInPlace(temp_, target_);
-  if (!ok) native::DiscardFile(temp_);
+  if (!ok) {
+    NoteError();
+    native::DiscardFile(temp_);
+  }
   return ok;
 }
 

@@ -18,17 +18,31 @@ namespace fs = std::filesystem;
 // The separator of the paths this platform builds ("/" on POSIX, "\\" on Windows).
 char16_t NativePathDelim();
 
-// Path <-> UTF-16 text (UTF-8 file names on POSIX, UTF-16 on Windows).
+// Path <-> UTF-16 text (UTF-8 file names on POSIX, UTF-16 on Windows). A POSIX
+// name's bytes that are not UTF-8 each become a lone surrogate U+DC80..U+DCFF
+// and go back to the same byte, so every name survives the round trip.
 fs::path PathFromU16(UStringView text);
 UString PathToU16(const fs::path& path);
 // Path <-> UTF-8 text, as program arguments and messages carry names.
 fs::path PathFromUtf8(std::string_view text);
 std::string PathToUtf8(const fs::path& path);
 
+// What a path names, links followed: nothing, a regular file, a folder, or
+// something else that exists (a device, a pipe, a socket, a link to nothing).
+enum class PathType { kNone, kFile, kDirectory, kOther };
+PathType TypeOf(const fs::path& path);
+
+// The system's words for an error code of this platform ("No such file or
+// directory"), as AtomicFileWriter::ErrorCode gives it.
+std::string SystemErrorText(int code);
+// Our own code for "exists but is not a regular file", which no system has.
+inline constexpr int kNotRegularFileError = -1;
+
 bool IsFile(const fs::path& path);       // a regular file; links are followed
 bool IsDirectory(const fs::path& path);  // a folder; links are followed
 bool CreateDirectories(const fs::path& path);
-// Removes a file (not a folder). A file marked read-only on Windows goes too,
+// Removes a regular file, or a link to one (the link goes, not its target);
+// never a folder, device or pipe. A file marked read-only on Windows goes too,
 // as it does on POSIX when its folder is writable.
 bool RemoveFile(const fs::path& path);
 bool RemoveEmptyDirectory(const fs::path& path);
@@ -123,7 +137,9 @@ class ExclusiveFile {
 
 // Writes a file so that it appears whole or not at all: the bytes go to a
 // temporary file beside the target, which is renamed over the target on Commit
-// and removed if the writer is abandoned.
+// and removed if the writer is abandoned. A target that exists but is not a
+// regular file (a device, a pipe, a link to nothing) is refused: the rename
+// would put a file in its place.
 class AtomicFileWriter {
  public:
   AtomicFileWriter() = default;
@@ -135,12 +151,16 @@ class AtomicFileWriter {
   bool Write(const void* data, size_t size);
   bool Commit();
   void Abandon();
+  // The system's error code of the last failure (0 if none is known).
+  int ErrorCode() const { return error_; }
 
  private:
+  void NoteError();
   fs::path target_;
   fs::path temp_;
   ExclusiveFile file_;
   bool open_ = false;
+  int error_ = 0;
 };
 
 }  // namespace jwwkit::platform

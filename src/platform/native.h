@@ -8,6 +8,9 @@ namespace jwwkit::platform::native {
 
 unsigned ProcessId();
 
+// The error code of the thread's last failed system call.
+int LastErrorCode();
+
 // Whether the last ExclusiveFile::Create failed because the name was taken.
 bool CreateFoundName();
 

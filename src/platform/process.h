@@ -19,6 +19,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // instead of ending the process with its temporary files left behind.
 void FailWritesPastFileSizeLimit();
 
+// Whether standard error goes to a terminal (where a progress line may be
+// redrawn in place).
+bool StandardErrorIsTerminal();
+
 // Standard output and error carry the bytes as written (no line-end
 // translation), so what a program prints is the same on every system.
 void UseBinaryStandardStreams();

@@ -508,6 +508,117 @@ TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
   EXPECT_EZDXF_CLEAN(files);
 }
 
+// Grouped lines and texts of a linear, a radius, a diameter and an angular
+// dimension; a group that is no dimension; the same linear group inside a block.
+void BuildDimensionGroups(TJwwData& d) {
+  NewDrawing(d);
+  const UString f = u"ＭＳ ゴシック";
+  // Linear, group 11: the line, two extension lines and the text along it.
+  ASSERT_TRUE(d.AddEntLine(11, 0, 1, 1, 1, 1, 0, 0, 0, 100, 0));
+  ASSERT_TRUE(d.AddEntLine(11, 0, 1, 1, 1, 1, 0, 0, -20, 0, 2));
+  ASSERT_TRUE(d.AddEntLine(11, 0, 1, 1, 1, 1, 0, 100, -20, 100, 2));
+  ASSERT_TRUE(d.AddEntMoji(11, 0, 1, 1, 1, 1, 0, 0, 40, 1, 60, 1, 3, 3, 0, 0, f, u"100"));
+  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 1, 1, 0, 0, 50, 10, 50));  // not grouped: stays a line
+  // Radius, group 12: centre (200, 0), the arrow at the curve end.
+  ASSERT_TRUE(d.AddEntLine(12, 0, 1, 1, 1, 1, 0, 200, 0, 230, 0));
+  ASSERT_TRUE(d.AddEntLine(12, 0, 1, 1, 1, 1, 0, 230, 0, 227, 1));
+  ASSERT_TRUE(d.AddEntLine(12, 0, 1, 1, 1, 1, 0, 230, 0, 227, -1));
+  ASSERT_TRUE(d.AddEntMoji(12, 0, 1, 1, 1, 1, 0, 0, 210, 1, 220, 1, 3, 3, 0, 0, f, u"R30"));
+  // Diameter, group 13, with a filled arrow.
+  ASSERT_TRUE(d.AddEntLine(13, 0, 1, 1, 1, 1, 0, 300, -20, 300, 20));
+  ASSERT_TRUE(d.AddEntSolid(13, 0, 1, 1, 1, 1, 0, 0, 300, 20, 299, 17, 301, 17));
+  ASSERT_TRUE(d.AddEntMoji(13, 0, 1, 1, 1, 1, 0, 0, 298, -5, 298, 5, 3, 3, 0, 90, f, u"φ40"));
+  // Angular, group 14: an arc of 45 degrees about (400, 0).
+  ASSERT_TRUE(d.AddEntArc(14, 0, 1, 1, 1, 1, 0, 400, 0, 20, 1, 0, 45, 0));
+  ASSERT_TRUE(d.AddEntLine(14, 0, 1, 1, 1, 1, 0, 400, 0, 425, 0));
+  ASSERT_TRUE(d.AddEntMoji(14, 0, 1, 1, 1, 1, 0, 0, 421, 8, 426, 13, 3, 3, 0, 45, f, u"45°"));
+  // Group 15 is a room label: no number in its text, so no dimension.
+  ASSERT_TRUE(d.AddEntLine(15, 0, 1, 1, 1, 1, 0, 0, 100, 30, 100));
+  ASSERT_TRUE(d.AddEntLine(15, 0, 1, 1, 1, 1, 0, 0, 100, 0, 120));
+  ASSERT_TRUE(d.AddEntMoji(15, 0, 1, 1, 1, 1, 0, 0, 5, 105, 15, 105, 3, 3, 0, 0, f, u"居間"));
+  ASSERT_TRUE(d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"DIMS"));
+  ASSERT_TRUE(d.AddBlkLine(0, 21, 0, 1, 1, 1, 1, 0, 0, 0, 10, 0));
+  ASSERT_TRUE(d.AddBlkMoji(0, 21, 0, 1, 1, 1, 1, 0, 0, 4, 1, 6, 1, 1, 1, 0, 0, f, u"10"));
+  ASSERT_TRUE(d.AddEntBlock(0, 0, 1, 1, 1, 1, 0, 0, 0, -50, 1, 1, 0));
+  ASSERT_TRUE(d.AddEntPost());
+}
+
+TEST(DxfExport, DimensionGroupsBecomeDimensions) {
+  TJwwData d;
+  BuildDimensionGroups(d);
+  const double W = PaperW(d) / 2, H = PaperH(d) / 2;
+  DxfExportSettings off;
+  const auto plain = EntitiesOf(Export(d, off));
+  EXPECT_TRUE(OfType(plain, "DIMENSION").empty());
+  EXPECT_EQ(OfType(plain, "LINE").size(), 11u);
+
+  DxfExportSettings s;
+  s.ConvertDimensionGroups = true;
+  const auto all = EntitiesOf(Export(d, s));
+  const auto dims = OfType(all, "DIMENSION");
+  ASSERT_EQ(dims.size(), 4u);
+  // Type (with the flags: own block, text placed by hand), and the points.
+  struct Want {
+    int type;
+    std::string text;
+    std::vector<std::pair<int, double>> at;
+  };
+  const std::vector<Want> want = {
+      {160, "100", {{10, 100 + W}, {20, H}, {13, W}, {23, -20 + H}, {14, 100 + W}, {50, 0}}},
+      {164, "R30", {{10, 200 + W}, {20, H}, {15, 230 + W}, {25, H}}},
+      {163, "", {{10, 300 + W}, {20, 20 + H}, {15, 300 + W}, {25, -20 + H}}},
+      {165, "", {{13, 420 + W}, {23, H}, {15, 400 + W}, {25, H}}},
+  };
+  std::vector<std::string> pictures;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const Ent& e = dims[i];
+    EXPECT_EQ(std::stoi(e.Str(70)), want[i].type) << i;
+    if (!want[i].text.empty()) {
+      EXPECT_EQ(e.Str(1), want[i].text);
+    }
+    for (const auto& [code, v] : want[i].at)
+      EXPECT_NEAR(e.Num(code), v, 1e-9) << i << " group " << code;
+    EXPECT_EQ(e.Str(2).rfind("*D", 0), 0u) << e.Str(2);
+    EXPECT_EQ(e.Str(3), "ISO-25");
+    EXPECT_EQ(e.Str(8), "0-1");
+    pictures.push_back(e.Str(2));
+  }
+  // Each picture holds its group's own entities where they were drawn.
+  EXPECT_EQ(OfType(all, "LINE", pictures[0]).size(), 3u);
+  EXPECT_EQ(OfType(all, "TEXT", pictures[0]).size(), 1u);
+  EXPECT_NEAR(OfType(all, "LINE", pictures[0])[0].Num(11), 100 + W, 1e-9);
+  EXPECT_EQ(OfType(all, "LINE", pictures[1]).size(), 3u);
+  EXPECT_EQ(OfType(all, "SOLID", pictures[2]).size(), 1u);
+  EXPECT_EQ(OfType(all, "ARC", pictures[3]).size(), 1u);
+  // What is no dimension stays as it was: the ungrouped line and the label.
+  EXPECT_EQ(OfType(all, "LINE").size(), 3u);
+  const auto texts = OfType(all, "TEXT");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(OfType(all, "ARC").empty());
+  // Inside a block the dimension keeps the block's own coordinates.
+  const auto inner = OfType(all, "DIMENSION", "DIMS");
+  ASSERT_EQ(inner.size(), 1u);
+  EXPECT_DOUBLE_EQ(inner[0].Num(10), 10);
+  EXPECT_DOUBLE_EQ(inner[0].Num(14), 10);
+  EXPECT_TRUE(OfType(all, "LINE", "DIMS").empty());
+  EXPECT_EQ(OfType(all, "LINE", inner[0].Str(2)).size(), 1u);
+
+  TempDir tmp;
+  std::vector<fs::path> files;
+  for (int32_t ver : {kDxfAC1009, kDxfAC1015, kDxfAC1021})
+    for (int32_t mode : {0, 1, 2}) {
+      DxfExportSettings t;
+      t.ConvertDimensionGroups = true;
+      t.SpaceMode = mode;
+      t.JoinPolylines = mode == 1;
+      const auto got = EntitiesOf(Export(d, t, ver));
+      EXPECT_EQ(OfType(got, "DIMENSION").size(), 4u) << ver << " " << mode;
+      files.push_back(tmp.path() / ("d" + std::to_string(ver) + std::to_string(mode) + ".dxf"));
+      WriteFile(files.back(), Export(d, t, ver));
+    }
+  EXPECT_EZDXF_CLEAN(files);
+}
+
 // The other document kinds go through the same routine.
 TEST(DxfExport, FiguresAndOlderFormats) {
   TJwsData jws;

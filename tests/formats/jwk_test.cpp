@@ -350,6 +350,32 @@ TEST(JwkHostile, ForgedCountsAndAreas) {
   EXPECT_EQ(d.EntMoji[0].s, u"");
 }
 
+TEST(JwkHostile, TextsThatPointIntoEachOtherCostNoMoreThanTheArea) {
+  auto text_at = [](uint16_t pos) {
+    return Bytes().f32(0).f32(0).f32(1).f32(0).u16(pos).u16(0).u8(1).fill(3, 0).str();
+  };
+  // Texts sharing one string read as usual.
+  std::string shared = text_at(0) + text_at(0) + text_at(3);
+  TJwkData ok;
+  ASSERT_TRUE(ok.ReadBytes(HandJwk("0,0,0,3,0,0,1,6,1", shared + std::string("ab\0cd\0", 6))));
+  EXPECT_EQ(ok.EntMoji[1].s, u"ab");
+  EXPECT_EQ(ok.EntMoji[2].s, u"cd");
+
+  // 3,000 texts each starting one byte further into a 30,000-byte run
+  // without a zero would decode 45 MB from a 100 KB file.
+  constexpr int kTexts = 3000, kArea = 30000;
+  std::string records;
+  for (int i = 0; i < kTexts; ++i)
+    records += text_at(static_cast<uint16_t>(i));
+  std::string area(kArea - 1, 'A');
+  area.push_back('\0');
+  TJwkData bad;
+  EXPECT_FALSE(bad.ReadBytes(
+      HandJwk("0,0,0," + std::to_string(kTexts) + ",0,0,1," + std::to_string(kArea) + ",1",
+              records + area)));
+  EXPECT_EQ(bad.LastError().detail, "texts overlap in the string area");
+}
+
 TEST(JwkPoints, RemoveAllPointsAndWriteBack) {
   TJwkData d = SampleSymbol();
   d.RemoveAllPoints();

@@ -3,12 +3,14 @@
 // the corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "attributes/gra_attribute.h"
 #include "common/byte_io.h"
 #include "formats/jws_data.h"
+#include "jww/jww_data.h"
 #include "jww/built_drawing.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
@@ -357,6 +359,60 @@ TEST(JwsCorpus, EveryFigureReadsAndWritesBack) {
   RecordProperty("files", files);
   RecordProperty("identical", identical);
   std::printf("corpus figures: %d, written back byte for byte: %d\n", files, identical);
+}
+
+}  // namespace
+}  // namespace jwwkit
+
+namespace jwwkit {
+namespace {
+
+// With every definition kept, nothing a figure or drawing holds is lost, and
+// a document written back unchanged comes back as the same bytes wherever the
+// other writing rules allow.
+template <class Doc>
+bool KeptWholeAndIdentical(const std::filesystem::path& path, const std::string& bytes) {
+  Doc d;
+  EXPECT_TRUE(d.FileIn(U16(path))) << d.LastError().detail;
+  d.KeepUnreferencedBlocks = true;
+  std::string written;
+  EXPECT_TRUE(d.FileOutToBuffer(written, d.Enthd.jwVer));
+  test::TempDir dir;
+  test::WriteFile(dir / "back", written);
+  Doc back;
+  EXPECT_TRUE(back.FileIn(U16(dir / "back")));
+  EXPECT_EQ(back.EntBlockDefN, d.EntBlockDefN);
+  for (int32_t i = 0; i < std::min(back.EntBlockDefN, d.EntBlockDefN); ++i) {
+    EXPECT_EQ(back.EntBlockDef[i].nNumber, d.EntBlockDef[i].nNumber);
+    EXPECT_EQ(back.EntBlockDef[i].mNo.size(), d.EntBlockDef[i].mNo.size());
+  }
+  return written == bytes;
+}
+
+TEST(CorpusKeepingDefinitions, EveryDefinitionComesBack) {
+  const auto corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  int files = 0, identical = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".jws" && ext != ".jww") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    const std::string bytes = test::ReadFile(entry.path());
+    if (ext == ".jws") {
+      // A figure's header and entities are written as read: only the dropped
+      // definitions kept them from coming back whole.
+      const bool same = KeptWholeAndIdentical<TJwsData>(entry.path(), bytes);
+      EXPECT_TRUE(same);
+      identical += same;
+    } else {
+      identical += KeptWholeAndIdentical<TJwwData>(entry.path(), bytes);
+    }
+  }
+  EXPECT_GT(files, 0);
+  RecordProperty("identical", identical);
+  std::printf("corpus files: %d, byte-identical with every definition kept: %d\n", files,
+              identical);
 }
 
 }  // namespace

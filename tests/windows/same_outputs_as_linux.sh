@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine against the Linux programs: the same output
-# files, byte for byte, and the same messages.
+# files, byte for byte (DXF exports included), and the same messages.
 #   same_outputs_as_linux.sh LINUX_BUILD PROJECTSUB_EXE JWWKIT_EXE CORPUS
 # Exits 77 (skipped) when there is no Linux build to compare with.
 set -euo pipefail
@@ -22,9 +22,19 @@ checks=0
 # The Windows form of a path: the drive Z: is the host's root.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
+# A DXF's creation time (and the editing time counted from it) comes from the
+# input's birth time, which Wine reports as its write time: those four header
+# values are left out of the comparison, everything else must be equal.
+creation_free() {
+  case $1 in
+    *.dxf) awk '$0 ~ /^\$TD(U?CREATE|INDWG|USRTIMER)\r?$/ { print; getline; getline; print "time"; next } { print }' "$1" ;;
+    *) cat "$1" ;;
+  esac
+}
+
 same() { # what file-a file-b
   checks=$((checks + 1))
-  if ! cmp -s "$2" "$3"; then
+  if ! cmp -s <(creation_free "$2") <(creation_free "$3"); then
     echo "DIFFERS: $1"
     failures=$((failures + 1))
   fi
@@ -86,16 +96,21 @@ run() { # side command...
 for f in "$work"/in/*; do
   name=$(basename "$f")
   ext=${name##*.}
-  for cmd in "info" "info --json" "convert" "strip-points" "strip-points --all --encoding utf16"; do
+  for cmd in "info" "info --json" "convert" "strip-points" "strip-points --all --encoding utf16" \
+    "to-dxf" "to-dxf --dxf-version r12 --space layouts --points cross"; do
     args=($cmd "$name")
-    case $cmd in convert* | strip-points*) args+=("out.$ext") ;; esac
+    out=out.$ext
+    case $cmd in
+      convert* | strip-points*) args+=("$out") ;;
+      to-dxf*) out=out.dxf && args+=("$out") ;;
+    esac
     for side in lin win; do
-      rm -f "$work/$side-cli/out.$ext"
+      rm -f "$work/$side-cli/$out"
       run $side "${args[@]}"
     done
     same "jwwkit $cmd $name: messages" "$work/lin.out" "$work/win.out"
-    if [ -f "$work/lin-cli/out.$ext" ] || [ -f "$work/win-cli/out.$ext" ]; then
-      same "jwwkit $cmd $name: output" "$work/lin-cli/out.$ext" "$work/win-cli/out.$ext"
+    if [ -f "$work/lin-cli/$out" ] || [ -f "$work/win-cli/$out" ]; then
+      same "jwwkit $cmd $name: output" "$work/lin-cli/$out" "$work/win-cli/$out"
     fi
   done
 done

@@ -21,13 +21,99 @@ char16_t NativePathDelim() {
   return u'/';
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at s[i] (strict: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0; its code point in cp.
+size_t Utf8Sequence(std::string_view s, size_t i, char32_t& cp) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  size_t n = 0;
+  char32_t min = 0;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() - i < n) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+// File names are bytes on POSIX; those that are not UTF-8 travel as lone low
+// surrogates (U+DC80..U+DCFF), which valid UTF-8 can never produce.
 fs::path PathFromU16(UStringView text) {
-  std::string utf8 = Utf16ToUtf8(text);
-  return fs::path(utf8);
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xDC80 && u <= 0xDCFF) {
+      bytes += static_cast<char>(u - 0xDC00);
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      AppendUtf8(0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00), bytes);
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      AppendUtf8(0xFFFD, bytes);  // a lone surrogate no name can hold
+    } else {
+      AppendUtf8(u, bytes);
+    }
+  }
+  return fs::path(std::move(bytes));
 }
 
 UString PathToU16(const fs::path& path) {
-  return Utf8ToUtf16(path.native());
+  const std::string& s = path.native();
+  UString out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const size_t n = Utf8Sequence(s, i, cp);
+    if (n == 0) {
+      out += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(s[i]));
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+    i += n;
+  }
+  return out;
 }
 
 fs::path PathFromUtf8(std::string_view text) {
@@ -36,6 +122,23 @@ fs::path PathFromUtf8(std::string_view text) {
 
 std::string PathToUtf8(const fs::path& path) {
   return path.native();
+}
+
+PathType TypeOf(const fs::path& path) {
+  if (path.empty()) return PathType::kNone;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return PathType::kNone;
+  // A link to nothing still occupies the name.
+  if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0) return PathType::kOther;
+  if (S_ISREG(st.st_mode)) return PathType::kFile;
+  if (S_ISDIR(st.st_mode)) return PathType::kDirectory;
+  return PathType::kOther;
+}
+
+std::string SystemErrorText(int code) {
+  if (code == kNotRegularFileError) return "not a regular file";
+  if (code == 0) return std::string();
+  return std::generic_category().message(code);
 }
 
 bool IsFile(const fs::path& path) {
@@ -59,8 +162,7 @@ bool CreateDirectories(const fs::path& path) {
 
 bool RemoveFile(const fs::path& path) {
   if (path.empty()) return false;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (TypeOf(path) != PathType::kFile) return false;
   return ::unlink(path.c_str()) == 0;
 }
 
@@ -311,6 +413,10 @@ namespace native {
 
 unsigned ProcessId() {
   return static_cast<unsigned>(::getpid());
+}
+
+int LastErrorCode() {
+  return errno;
 }
 
 bool CreateFoundName() {

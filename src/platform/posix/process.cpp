@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <system_error>
 
@@ -18,6 +20,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 void FailWritesPastFileSizeLimit() {
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool StandardErrorIsTerminal() {
+  return ::isatty(STDERR_FILENO) != 0;
 }
 
 void UseBinaryStandardStreams() {}

@@ -157,6 +157,37 @@ std::string PathToUtf8(const fs::path& path) {
   return Utf16ToUtf8(PathToU16(path));
 }
 
+PathType TypeOf(const fs::path& path) {
+  switch (KindOf(path)) {
+    case Kind::kNone:
+      return PathType::kNone;
+    case Kind::kFile:
+      return PathType::kFile;
+    case Kind::kFolder:
+      return PathType::kDirectory;
+    case Kind::kOther:
+      break;
+  }
+  return PathType::kOther;
+}
+
+std::string SystemErrorText(int code) {
+  if (code == kNotRegularFileError) return "not a regular file";
+  if (code == 0) return std::string();
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (n == 0 || text == nullptr) return "error " + std::to_string(code);
+  UString u(reinterpret_cast<const char16_t*>(text), n);
+  LocalFree(text);
+  // The system's text ends in a full stop and a line end.
+  while (!u.empty() &&
+         (u.back() == u'\n' || u.back() == u'\r' || u.back() == u' ' || u.back() == u'.'))
+    u.pop_back();
+  return Utf16ToUtf8(u);
+}
+
 bool IsFile(const fs::path& path) {
   return KindOf(path) == Kind::kFile;
 }
@@ -380,6 +411,10 @@ namespace native {
 
 unsigned ProcessId() {
   return static_cast<unsigned>(GetCurrentProcessId());
+}
+
+int LastErrorCode() {
+  return static_cast<int>(GetLastError());
 }
 
 bool CreateFoundName() {

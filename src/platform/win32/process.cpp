@@ -46,6 +46,10 @@ void FailWritesPastFileSizeLimit() {
   // Windows has no such limit or signal: a full disk already fails the write.
 }
 
+bool StandardErrorIsTerminal() {
+  return _isatty(_fileno(stderr)) != 0;
+}
+
 void UseBinaryStandardStreams() {
   std::fflush(stdout);
   std::fflush(stderr);
