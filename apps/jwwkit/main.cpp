@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "  info FILE [--json]              what a drawing holds\n"
     "  strip-points IN OUT [options]   remove temporary points (or all points)\n"
     "  convert IN OUT [options]        write a drawing again in another version or text form\n"
-    "  (strip-points and convert take several inputs with --output-dir DIR)\n"
+    "  (strip-points, convert, render and to-dxf take several inputs with --output-dir DIR)\n"
     "  render IN OUT.svg [options]     draw a drawing as an SVG picture\n"
     "  to-dxf IN OUT.dxf [options]     write a drawing as a DXF file for CAD programs\n"
     "  sample OUT [--force]            write a small sample drawing with temporary points\n"
