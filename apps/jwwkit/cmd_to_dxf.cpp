@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_model.h"
+#include "jww/entity_list.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -123,6 +125,30 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
   return true;
 }
 
+bool IsImageReference(const UString& s) {
+  return s.starts_with(u"^@BM");
+}
+
+// Whether the export may copy pictures beside OUT.
+template <class Doc>
+bool ShowsPictures(const Doc& d) {
+  if constexpr (std::is_base_of_v<TJwwEntities, Doc>) {
+    auto any = [](ConstEntityList l) {
+      for (const auto& t : l.Texts())
+        if (IsImageReference(t.str)) return true;
+      return false;
+    };
+    if (any(ListOf(d))) return true;
+    for (const auto& b : Definitions(d))
+      if (any(ListOf(b))) return true;
+    return false;
+  } else {
+    for (size_t i = 0, n = LiveCount(d.mojiN, d.EntMoji.size()); i < n; ++i)
+      if (IsImageReference(d.EntMoji[i].s)) return true;
+    return false;
+  }
+}
+
 // Exports a document read from IN into OUT, or into memory on a dry run; the
 // exit code, after saying why it failed.
 template <class Doc>
@@ -137,6 +163,12 @@ int Export(const Doc& d, const BatchItem& item, int32_t ver, bool dry_run, DxfEx
   input.file_date = date ? *date : 0;
   input.now = platform::NowLocal();
   if (input.file_name.empty()) input.file_name = ArgPath(item.in);
+  // A copied picture takes the first free name beside OUT, chosen before it is
+  // copied: two parallel exports into one folder could otherwise both choose
+  // "plan.bmp", and one drawing would show the other's picture.
+  static std::mutex pictures;
+  std::unique_lock<std::mutex> lock(pictures, std::defer_lock);
+  if (!dry_run && ShowsPictures(d)) lock.lock();
   std::string bytes;
   const bool ok = dry_run ? DxfOfDocument(d, ArgPath(item.out), ver, s, input, bytes, &st)
                           : FileOutDXF(d, ArgPath(item.out), ver, s, input, &st);
