@@ -6,7 +6,6 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "formats/jwc_codec.h"
 
 namespace jwwkit::cli {
 namespace {
@@ -95,10 +94,7 @@ bool WriteSample(DocumentKind kind, const UString& out, std::string& why) {
     case DocumentKind::kJwc: {
       TJwcData d;
       d.DataDefaultSet();
-      // A3; the file unit is the paper's width in drawWidth steps.
-      d.Enthd.psize = 3;
-      d.Enthd.dataUnit =
-          static_cast<float>(jwc_codec::PaperWidth(3, d.Enthd.drawWidth) / d.Enthd.drawWidth);
+      d.Enthd.psize = 3;  // A3
       const bool built = BuildFixed(d);
       return done(built, d, built && d.FileOut(out));
     }
