@@ -2,12 +2,20 @@
 # Builds the programs, makes the built-in sample drawing, and runs projectsub on
 # it in a temporary folder the way the launcher does: once removing only the
 # temporary points, once removing every point. jwwkit info shows the points
-# before and after.
+# before and after. It needs only what the programs need (a user who has those
+# packages need not be root); the build's output goes to build/demo-build.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
-bash scripts/build.sh build -DJWWKIT_TESTS=OFF
+bash scripts/install-deps.sh programs
+mkdir -p build
+log=build/demo-build.log
+echo "building the programs (output in $log)"
+if ! bash scripts/build.sh build -DJWWKIT_TESTS=OFF >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "the build failed; the whole output is in $log" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when some are missing.
 #   install-deps.sh            the Linux build, its tests and the fuzzers
+#   install-deps.sh programs   only what the library and the two programs need
 #   install-deps.sh windows    also the Windows cross-build and Wine to test it
 set -euo pipefail
-pkgs=(cmake g++ make libicu-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config clang libclang-rt-14-dev
-  libstb-dev python3-ezdxf librsvg2-bin)
+pkgs=(cmake g++ make libicu-dev zlib1g-dev pkg-config libstb-dev)
+if [ "${1:-}" != programs ]; then
+  pkgs+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-ezdxf librsvg2-bin)
+fi
 windows=0
 if [ "${1:-}" = windows ]; then
   windows=1

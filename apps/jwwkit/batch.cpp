@@ -15,17 +15,14 @@
 
 namespace jwwkit::cli {
 
-const char* const kBatchHelp =
+namespace {
+
+constexpr const char* kBatchHelp =
     "  --output-dir DIR    write every IN into DIR under its own name (several\n"
     "                      inputs allowed; the kind written decides the extension)\n"
     "  --jobs N            files done at the same time (default: the number of cores)\n"
     "  --dry-run           say what would be written and dropped, write nothing\n"
     "  --force             replace outputs that exist (never a device, pipe or folder)\n";
-
-void AddBatchOptions(ArgSpec& spec) {
-  spec.flags.insert({"--dry-run", "--force"});
-  spec.values.insert({"--output-dir", "--jobs"});
-}
 
 bool ParseBatchOptions(const char* command, const Args& args, BatchOptions& out) {
   out.dry_run = args.Has("--dry-run");
@@ -47,6 +44,62 @@ bool ParseBatchOptions(const char* command, const Args& args, BatchOptions& out)
     out.jobs = n;
   }
   return true;
+}
+
+}  // namespace
+
+std::optional<int> ParseBatchCommand(const char* command, int argc, char** argv, int first,
+                                     ArgSpec spec, const char* help, Args& args,
+                                     BatchOptions& options) {
+  spec.flags.insert({"--dry-run", "--force", "--help"});
+  spec.values.insert({"--output-dir", "--jobs"});
+  if (!ParseArgs(command, argc, argv, first, spec, args)) return kExitUsage;
+  if (args.Has("--help")) {
+    std::fputs(help, stdout);
+    std::fputs(kBatchHelp, stdout);
+    return kExitOk;
+  }
+  if (!ParseBatchOptions(command, args, options)) return kExitUsage;
+  return std::nullopt;
+}
+
+bool ParseRewriteOptions(const char* command, const Args& args, const BatchOptions& batch,
+                         ConversionSettings& settings) {
+  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
+  settings.dry_run = batch.dry_run;
+  if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2)) {
+    UsageError(command, "--encoding is keep, ansi or utf16, not '" + *e + "'");
+    return false;
+  }
+  return true;
+}
+
+int CheckFixedFormatOptions(const char* command, const BatchItem& item, const Args& args) {
+  if (!IsFixedFormat(item.kind)) return kExitOk;
+  const std::string what = item.in + " is a " + DocumentKindDescription(item.kind);
+  if (args.Value("--version"))
+    return UsageError(command, what + ", which has no versions: leave out --version");
+  if (args.Value("--encoding"))
+    return UsageError(command,
+                      what + ", whose texts are always code page 932: leave out --encoding");
+  return kExitOk;
+}
+
+int RunRewriteBatch(const char* command, const Args& args, const BatchOptions& batch,
+                    const ConversionSettings& settings, const RewriteReport& say) {
+  auto job = [&](const BatchItem& item) {
+    if (int rc = CheckFixedFormatOptions(command, item, args); rc != kExitOk) return rc;
+    ConversionResult r;
+    if (int rc = ConvertDocumentFile(item.kind, item.in, item.out, settings, r); rc != kExitOk)
+      return rc;
+    say(item, r);
+    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
+    WarnIfExtensionDiffers(item.out, item.kind);
+    return kExitOk;
+  };
+  return RunBatch(
+      command, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); },
+      job);
 }
 
 namespace {

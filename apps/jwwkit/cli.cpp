@@ -171,14 +171,20 @@ const char* DocumentKindExtension(DocumentKind kind) {
   return "";
 }
 
-void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind) {
-  const std::string want = DocumentKindExtension(kind);
-  std::string ext = platform::PathToUtf8(platform::PathFromUtf8(out).extension());
+DocumentKind DocumentKindOfName(const std::string& file) {
+  std::string ext = platform::PathToUtf8(platform::PathFromUtf8(file).extension());
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (want.empty() || ext == want) return;
+  for (DocumentKind k :
+       {DocumentKind::kJww, DocumentKind::kJws, DocumentKind::kJwc, DocumentKind::kJwk})
+    if (ext == DocumentKindExtension(k)) return k;
+  return DocumentKind::kUnknown;
+}
+
+void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind) {
+  if (kind == DocumentKind::kUnknown || DocumentKindOfName(out) == kind) return;
   Print(stderr, "warning: " + out + " holds a " + DocumentKindDescription(kind) +
-                    " but its name does not end in " + want +
+                    " but its name does not end in " + DocumentKindExtension(kind) +
                     " (programs that go by the name will not read it)\n");
 }
 
@@ -206,6 +212,28 @@ int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::str
       break;
   }
   return FileError(out, DescribeError(result.error));
+}
+
+int WithJwwDrawing(const std::string& in, const std::function<int(const TJwwData&)>& use) {
+  TJwwData d;
+  RunImageFolder folder;
+  d.BindImageExp = true;
+  d.BindImageExr = true;
+  if (folder.Create(platform::PathToU16(platform::SystemTempDirectory())))
+    d.BindImageFolder = folder.Path();
+  else
+    d.BindImageExp = false;  // no folder: the drawing is still read, without its pictures
+  const bool ok = d.FileIn(ArgPath(in));
+  int rc = kExitOk;
+  if (ok) {
+    d.BindImageExplode();
+    rc = use(d);
+  }
+  d.BindImageDeleteGzFile();
+  d.BindImageDeleteNonGzFile();
+  d.BindImageInit();
+  if (!ok) return FileError(in, DescribeError(d.LastError()));
+  return rc;
 }
 
 std::string JsonString(UStringView text) {

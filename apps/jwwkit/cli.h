@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/types.h"
 #include "formats/conversion.h"
 #include "formats/document_kind.h"
+#include "formats/jwc_data.h"
+#include "formats/jwk_data.h"
+#include "formats/jws_data.h"
 #include "jww/jww_data.h"
 
 namespace jwwkit::cli {
@@ -92,6 +97,8 @@ int CheckOutput(const char* command, const std::string& out, bool force);
 
 // The file-name extension of each kind (".jww", ".jws", ".jwc", ".jwk").
 const char* DocumentKindExtension(DocumentKind kind);
+// The kind a file's extension names (any letter case), or kUnknown.
+DocumentKind DocumentKindOfName(const std::string& file);
 // Warns on stderr when OUT's extension does not name the kind written into it:
 // Jw_cad, and the launcher, go by the name.
 void WarnIfExtensionDiffers(const std::string& out, DocumentKind kind);
@@ -106,6 +113,41 @@ void ReportUnreferencedBlocks(const UnreferencedBlocks& u, bool kept, bool dry_r
 // class at byte 81234") and nothing is written. Returns the exit code.
 int ConvertDocumentFile(DocumentKind kind, const std::string& in, const std::string& out,
                         const ConversionSettings& settings, ConversionResult& result);
+
+// Reads IN as a JWW drawing with its embedded images unpacked into a folder of
+// this run, hands it to use, and deletes the images again. Returns use's exit
+// code, or kExitFile after "IN: why" when IN cannot be read whole.
+int WithJwwDrawing(const std::string& in, const std::function<int(const TJwwData&)>& use);
+
+// Reads IN as a document of type Doc, which has no images to unpack, and hands
+// it to use; kExitFile after "IN: why" when it cannot be read whole.
+template <class Doc, class Use>
+int WithPlainDocument(const std::string& in, Use& use) {
+  Doc d;
+  if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
+  return use(std::as_const(d));
+}
+
+// Reads IN as a document of the kind and hands it to use, a generic callable
+// taking the document (const TJwwData&, const TJwsData&, ...); a drawing comes
+// with its images (WithJwwDrawing). Returns use's exit code, or kExitFile after
+// saying why IN cannot be read.
+template <class Use>
+int WithDocument(DocumentKind kind, const std::string& in, Use&& use) {
+  switch (kind) {
+    case DocumentKind::kJww:
+      return WithJwwDrawing(in, [&](const TJwwData& d) { return use(d); });
+    case DocumentKind::kJws:
+      return WithPlainDocument<TJwsData>(in, use);
+    case DocumentKind::kJwc:
+      return WithPlainDocument<TJwcData>(in, use);
+    case DocumentKind::kJwk:
+      return WithPlainDocument<TJwkData>(in, use);
+    case DocumentKind::kUnknown:
+      break;
+  }
+  return FileError(in, "not a drawing jwwkit can read");
+}
 
 // JSON output: strings escaped, doubles in the shortest form that reads back
 // the same value.

@@ -32,22 +32,14 @@ constexpr const char* kHelp =
 int RunConvert(int argc, char** argv, int first) {
   constexpr const char* kCmd = "convert";
   Args args;
-  ArgSpec spec{{"--help", "--keep-unreferenced-blocks"}, {"--version", "--encoding"}};
-  AddBatchOptions(spec);
-  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kBatchHelp, stdout);
-    return kExitOk;
-  }
   BatchOptions batch;
-  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
+  if (auto rc = ParseBatchCommand(kCmd, argc, argv, first,
+                                  {{"--keep-unreferenced-blocks"}, {"--version", "--encoding"}},
+                                  kHelp, args, batch))
+    return *rc;
   ConversionSettings settings;
   settings.remove_points = false;
-  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
-  settings.dry_run = batch.dry_run;
-  if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
-    return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
+  if (!ParseRewriteOptions(kCmd, args, batch, settings)) return kExitUsage;
   if (auto v = args.Value("--version")) {
     int32_t n = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -57,33 +49,16 @@ int RunConvert(int argc, char** argv, int first) {
     settings.out_version = n;
   }
 
-  auto job = [&](const BatchItem& item) {
-    const std::string& in = item.in;
-    const std::string& out = item.out;
-    if (IsFixedFormat(item.kind)) {
-      if (args.Value("--version"))
-        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                    ", which has no versions: leave out --version");
-      if (args.Value("--encoding"))
-        return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                    ", whose texts are always code page 932: leave out --encoding");
-    }
-    ConversionResult r;
-    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
-    const char* verb = batch.dry_run ? "would write" : "wrote";
+  auto say = [&](const BatchItem& item, const ConversionResult& r) {
+    const std::string verb = batch.dry_run ? "would write " : "wrote ";
     if (IsFixedFormat(item.kind))
-      Print(stdout,
-            std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) + ")\n");
+      Print(stdout, verb + item.out + " (" + DocumentKindDescription(item.kind) + ")\n");
     else
-      Print(stdout, std::string(verb) + " " + out + " (" + DocumentKindDescription(item.kind) +
-                        ", version " + std::to_string(r.version_written) + ", read as version " +
+      Print(stdout, verb + item.out + " (" + DocumentKindDescription(item.kind) + ", version " +
+                        std::to_string(r.version_written) + ", read as version " +
                         std::to_string(r.version_read) + ")\n");
-    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
-    WarnIfExtensionDiffers(out, item.kind);
-    return kExitOk;
   };
-  return RunBatch(
-      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
+  return RunRewriteBatch(kCmd, args, batch, settings, say);
 }
 
 }  // namespace jwwkit::cli

@@ -1,18 +1,16 @@
-// jwwkit render IN OUT.svg [--extents] [--temp-points] [--background white|black] [--force]
+// jwwkit render IN OUT.svg [options], or IN... --output-dir DIR
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
+#include "batch.h"
 #include "cli.h"
 #include "commands.h"
 #include "common/byte_io.h"
 #include "common/document_output.h"
-#include "formats/jwc_data.h"
-#include "formats/jwk_data.h"
-#include "formats/jws_data.h"
 #include "jww/jww_data.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/run_folder.h"
 #include "render/svg_render.h"
 
 namespace jwwkit::cli {
@@ -20,6 +18,7 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: jwwkit render IN OUT.svg [options]\n"
+    "       jwwkit render IN... --output-dir DIR [options]\n"
     "\n"
     "Draws a JWW drawing, JWS figure, JWC drawing or JWK symbol (told apart by\n"
     "content) as an SVG picture in millimetres on paper: the paper of a drawing,\n"
@@ -27,32 +26,28 @@ constexpr const char* kHelp =
     "are expanded as the DXF export expands them.\n"
     "  --extents           show the extents instead of the paper\n"
     "  --temp-points       draw temporary points too\n"
-    "  --background B      white (the default) or black\n"
-    "  --force             replace OUT if it exists\n";
+    "  --background B      white (the default) or black\n";
 
-// Renders a document read from IN into OUT, which appears whole or not at all;
-// text codes see IN's date and the drawing time (seconds) of the document.
+// Renders a document read from IN into OUT, which appears whole or not at all
+// (or into nothing on a dry run); text codes see IN's date and the drawing time
+// (seconds) of a drawing.
 template <class Doc>
-DocumentError Render(const Doc& d, const std::string& in, const std::string& out, SvgOptions& o,
-                     SvgStats& st, int32_t drawtime = 0) {
+DocumentError Render(const Doc& d, const BatchItem& item, bool dry_run, SvgOptions& o,
+                     SvgStats& st) {
+  int32_t drawtime = 0;
+  if constexpr (std::is_same_v<Doc, TJwwData>) drawtime = d.Enthd.lnDrawTime;
   TgraAttribute ga;
   PrepareRenderAttributes(d, o.background, ga);
-  const auto date = platform::FileWriteTime(platform::PathFromUtf8(in));
+  const auto date = platform::FileWriteTime(platform::PathFromUtf8(item.in));
   SetTextCodeContext(o.text_codes, ga, d.DrawingInfo(), drawtime, date ? *date : 0,
                      platform::NowLocal());
-  return WriteFileWhole(ArgPath(out), [&](ByteWriter& w) {
+  if (dry_run) {
+    st = RenderSvg(d, ga, o, [](std::string_view) {});
+    return {};
+  }
+  return WriteFileWhole(ArgPath(item.out), [&](ByteWriter& w) {
     st = RenderSvg(d, ga, o, [&w](std::string_view s) { w.Bytes(s); });
   });
-}
-
-// Reads IN as a document without images and renders it; the exit code, after
-// saying why when it fails.
-template <class Doc>
-int ReadAndRender(const std::string& in, const std::string& out, SvgOptions& o, SvgStats& st) {
-  Doc d;
-  if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-  const DocumentError e = Render(d, in, out, o, st);
-  return e.Failed() ? FileError(out, DescribeError(e)) : kExitOk;
 }
 
 }  // namespace
@@ -60,87 +55,49 @@ int ReadAndRender(const std::string& in, const std::string& out, SvgOptions& o, 
 int RunRender(int argc, char** argv, int first) {
   constexpr const char* kCmd = "render";
   Args args;
-  if (!ParseArgs(kCmd, argc, argv, first,
-                 {{"--force", "--help", "--extents", "--temp-points"}, {"--background"}}, args))
-    return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
-  if (args.positional.size() != 2)
-    return UsageError(kCmd, "expects IN and OUT.svg (see jwwkit render --help)");
-  SvgOptions o;
-  o.extents = args.Has("--extents");
-  o.temp_points = args.Has("--temp-points");
+  BatchOptions batch;
+  if (auto rc =
+          ParseBatchCommand(kCmd, argc, argv, first,
+                            {{"--extents", "--temp-points"}, {"--background"}}, kHelp, args, batch))
+    return *rc;
+  SvgOptions options;
+  options.extents = args.Has("--extents");
+  options.temp_points = args.Has("--temp-points");
   if (auto b = args.Value("--background")) {
     if (*b == "black")
-      o.background = SvgBackground::kBlack;
+      options.background = SvgBackground::kBlack;
     else if (*b != "white")
       return UsageError(kCmd, "--background is white or black, not '" + *b + "'");
   }
 
-  const std::string& in = args.positional[0];
-  const std::string& out = args.positional[1];
-  if (int rc = CheckInOut(kCmd, in, out, args.Has("--force")); rc != kExitOk) return rc;
-  DocumentKind kind;
-  std::string why;
-  if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-
-  SvgStats st;
-  int rc = kExitOk;
-  switch (kind) {
-    case DocumentKind::kJww: {
-      TJwwData d;
-      // Embedded images pass through a folder of this run.
-      RunImageFolder folder;
-      d.BindImageExp = true;
-      d.BindImageExr = true;
-      if (folder.Create(platform::PathToU16(platform::SystemTempDirectory())))
-        d.BindImageFolder = folder.Path();
-      else
-        d.BindImageExp = false;
-      const bool ok = d.FileIn(ArgPath(in));
-      DocumentError e;
-      if (ok) {
-        d.BindImageExplode();
-        e = Render(d, in, out, o, st, d.Enthd.lnDrawTime);
-      }
-      d.BindImageDeleteGzFile();
-      d.BindImageDeleteNonGzFile();
-      d.BindImageInit();
-      if (!ok) return FileError(in, DescribeError(d.LastError()));
-      if (e.Failed()) return FileError(out, DescribeError(e));
-      break;
-    }
-    case DocumentKind::kJws:
-      rc = ReadAndRender<TJwsData>(in, out, o, st);
-      break;
-    case DocumentKind::kJwc:
-      rc = ReadAndRender<TJwcData>(in, out, o, st);
-      break;
-    case DocumentKind::kJwk:
-      rc = ReadAndRender<TJwkData>(in, out, o, st);
-      break;
-    case DocumentKind::kUnknown:
-      return FileError(in, "not a drawing jwwkit can read");
-  }
-
-  if (rc != kExitOk) return rc;
-  if (st.inserts_cut)
-    std::fprintf(stderr,
-                 "jwwkit render: %s: block inserts stopped after %lld elements; the picture "
-                 "leaves the rest out\n",
-                 in.c_str(), static_cast<long long>(o.max_inserted));
-  if (st.left_out > 0)
-    std::fprintf(stderr,
-                 "jwwkit render: %s: %lld entities left out (coordinates that are not numbers "
-                 "or lie beyond any paper)\n",
-                 in.c_str(), static_cast<long long>(st.left_out));
-  const bool extents = o.extents || kind == DocumentKind::kJws || kind == DocumentKind::kJwk;
-  std::printf("wrote %s (%s, %lld elements, %s %g x %g mm)\n", out.c_str(),
-              DocumentKindDescription(kind), static_cast<long long>(st.elements),
-              extents ? "extents" : "paper", st.width, st.height);
-  return kExitOk;
+  auto job = [&](const BatchItem& item) {
+    SvgOptions o = options;  // each file's own text codes
+    SvgStats st;
+    const int rc = WithDocument(item.kind, item.in, [&](const auto& d) {
+      const DocumentError e = Render(d, item, batch.dry_run, o, st);
+      return e.Failed() ? FileError(item.out, DescribeError(e)) : kExitOk;
+    });
+    if (rc != kExitOk) return rc;
+    if (st.inserts_cut)
+      Print(stderr, "jwwkit render: " + item.in + ": block inserts stopped after " +
+                        std::to_string(o.max_inserted) +
+                        " elements; the picture leaves the rest out\n");
+    if (st.left_out > 0)
+      Print(stderr, "jwwkit render: " + item.in + ": " + std::to_string(st.left_out) +
+                        " entities left out (coordinates that are not numbers or lie beyond "
+                        "any paper)\n");
+    const bool extents =
+        o.extents || item.kind == DocumentKind::kJws || item.kind == DocumentKind::kJwk;
+    char size[80];
+    std::snprintf(size, sizeof size, "%s %g x %g mm", extents ? "extents" : "paper", st.width,
+                  st.height);
+    Print(stdout, std::string(batch.dry_run ? "would write " : "wrote ") + item.out + " (" +
+                      DocumentKindDescription(item.kind) + ", " + std::to_string(st.elements) +
+                      " elements, " + size + ")\n");
+    return kExitOk;
+  };
+  return RunBatch(
+      kCmd, args.positional, batch, [](DocumentKind) { return ".svg"; }, job);
 }
 
 }  // namespace jwwkit::cli

@@ -35,52 +35,34 @@ std::string Plural(int64_t n, const char* word) {
 int RunStripPoints(int argc, char** argv, int first) {
   constexpr const char* kCmd = "strip-points";
   Args args;
-  ArgSpec spec{{"--all", "--blocks-only", "--help", "--keep-unreferenced-blocks"}, {"--encoding"}};
-  AddBatchOptions(spec);
-  if (!ParseArgs(kCmd, argc, argv, first, spec, args)) return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kBatchHelp, stdout);
-    return kExitOk;
-  }
   BatchOptions batch;
-  if (!ParseBatchOptions(kCmd, args, batch)) return kExitUsage;
+  if (auto rc = ParseBatchCommand(
+          kCmd, argc, argv, first,
+          {{"--all", "--blocks-only", "--keep-unreferenced-blocks"}, {"--encoding"}}, kHelp, args,
+          batch))
+    return *rc;
   ConversionSettings settings;
   settings.remove_points = true;
   settings.rg1 = args.Has("--all") ? 1 : 0;
   settings.rg2 = args.Has("--blocks-only") ? 0 : 1;
-  settings.keep_unreferenced_blocks = args.Has("--keep-unreferenced-blocks");
-  settings.dry_run = batch.dry_run;
-  if (auto e = args.Value("--encoding"); e && !ParseEncoding(*e, settings.cb2))
-    return UsageError(kCmd, "--encoding is keep, ansi or utf16, not '" + *e + "'");
+  if (!ParseRewriteOptions(kCmd, args, batch, settings)) return kExitUsage;
 
-  auto job = [&](const BatchItem& item) {
-    const std::string& in = item.in;
-    const std::string& out = item.out;
-    if (IsFixedFormat(item.kind) && args.Value("--encoding"))
-      return UsageError(kCmd, in + " is a " + DocumentKindDescription(item.kind) +
-                                  ", whose texts are always code page 932: leave out --encoding");
-    ConversionResult r;
-    if (int rc = ConvertDocumentFile(item.kind, in, out, settings, r); rc != kExitOk) return rc;
+  auto say = [&](const BatchItem& item, const ConversionResult& r) {
     const std::string verb = batch.dry_run ? "would remove " : "removed ";
     const int64_t total = r.removed.Total();
     if (IsFixedFormat(item.kind) && settings.rg1 != 1) {
       // Say why nothing went rather than leave a bare "removed 0".
       Print(stdout, verb + "0 points: a " + DocumentKindDescription(item.kind) +
-                        " has no temporary points (--all removes every point): " + out + "\n");
+                        " has no temporary points (--all removes every point): " + item.out + "\n");
     } else if (IsFixedFormat(item.kind)) {
-      Print(stdout, verb + Plural(total, "point") + ": " + out + "\n");
+      Print(stdout, verb + Plural(total, "point") + ": " + item.out + "\n");
     } else {
       Print(stdout, verb + Plural(total, "point") + " (" + std::to_string(r.removed.drawing) +
                         " in the drawing, " + std::to_string(r.removed.definitions) +
-                        " in block definitions): " + out + "\n");
+                        " in block definitions): " + item.out + "\n");
     }
-    ReportUnreferencedBlocks(r.unreferenced, settings.keep_unreferenced_blocks, batch.dry_run);
-    WarnIfExtensionDiffers(out, item.kind);
-    return kExitOk;
   };
-  return RunBatch(
-      kCmd, args.positional, batch, [](DocumentKind k) { return DocumentKindExtension(k); }, job);
+  return RunRewriteBatch(kCmd, args, batch, settings, say);
 }
 
 }  // namespace jwwkit::cli

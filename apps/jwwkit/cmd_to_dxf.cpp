@@ -1,22 +1,20 @@
-// jwwkit to-dxf IN OUT.dxf [options]
+// jwwkit to-dxf IN OUT.dxf [options], or IN... --output-dir DIR
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
 #include "attributes/gra_attribute.h"
+#include "batch.h"
 #include "cli.h"
 #include "commands.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_model.h"
-#include "formats/jwc_data.h"
-#include "formats/jwk_data.h"
-#include "formats/jws_data.h"
-#include "jww/jww_data.h"
+#include "jww/entity_list.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/run_folder.h"
 
 namespace jwwkit::cli {
 namespace {
@@ -25,6 +23,7 @@ constexpr const char* kCmd = "to-dxf";
 
 constexpr const char* kHelp =
     "usage: jwwkit to-dxf IN OUT.dxf [options]\n"
+    "       jwwkit to-dxf IN... --output-dir DIR [options]\n"
     "\n"
     "Writes a JWW drawing, JWS figure, JWC drawing or JWK symbol (told apart by\n"
     "content) as a DXF file that CAD programs open. Each layer of the drawing\n"
@@ -44,13 +43,13 @@ constexpr const char* kHelp =
     "  --no-expand-codes    keep text codes such as %f or =d as they are written\n"
     "  --no-expand-formatting  keep caret codes (^u, ^o ...) in texts as they are\n"
     "  --join-polylines     join grouped lines and arcs into polylines\n"
-    "  --dimensions         rebuild dimensions from grouped block contents (not\n"
-    "                       built yet: they stay lines and texts, with a note)\n"
+    "  --dimensions         turn grouped dimension lines and texts (and SXF\n"
+    "                       dimensions) into DXF dimensions; groups that are no\n"
+    "                       clear dimension stay lines and texts\n"
     "  --text-styles T      per-type (the default): one style per text type;\n"
     "                       fixed: one style for all; per-font: one per font\n"
     "  --frame-paper WxH    paper of print-origin frames in mm (default: the\n"
-    "                       drawing's paper), e.g. 420x297\n"
-    "  --force              replace OUT if it exists\n";
+    "                       drawing's paper), e.g. 420x297\n";
 
 // The position of text among the choices, or -1.
 int32_t Choice(const std::string& text, std::initializer_list<const char*> choices) {
@@ -123,113 +122,95 @@ bool ParseOptions(const Args& args, DxfExportSettings& s, int32_t& ver) {
   s.ExpandTextFormatting = !args.Has("--no-expand-formatting");
   s.JoinPolylines = args.Has("--join-polylines");
   s.ConvertDimensionGroups = args.Has("--dimensions");
-  if (s.ConvertDimensionGroups)
-    std::fprintf(stderr,
-                 "jwwkit to-dxf: --dimensions is not built yet; dimensions stay lines and "
-                 "texts\n");
   return true;
 }
 
-// Exports a document read from IN; the exit code, after saying why it failed.
+bool IsImageReference(const UString& s) {
+  return s.starts_with(u"^@BM");
+}
+
+// Whether the export may copy pictures beside OUT.
 template <class Doc>
-int Export(const Doc& d, const std::string& in, const std::string& out, int32_t ver,
-           DxfExportSettings& s, DxfExportStats& st, UnreferencedBlocks& unreferenced) {
+bool ShowsPictures(const Doc& d) {
+  if constexpr (std::is_base_of_v<TJwwEntities, Doc>) {
+    auto any = [](ConstEntityList l) {
+      for (const auto& t : l.Texts())
+        if (IsImageReference(t.str)) return true;
+      return false;
+    };
+    if (any(ListOf(d))) return true;
+    for (const auto& b : Definitions(d))
+      if (any(ListOf(b))) return true;
+    return false;
+  } else {
+    for (size_t i = 0, n = LiveCount(d.mojiN, d.EntMoji.size()); i < n; ++i)
+      if (IsImageReference(d.EntMoji[i].s)) return true;
+    return false;
+  }
+}
+
+// Exports a document read from IN into OUT, or into memory on a dry run; the
+// exit code, after saying why it failed.
+template <class Doc>
+int Export(const Doc& d, const BatchItem& item, int32_t ver, bool dry_run, DxfExportSettings& s,
+           DxfExportStats& st, UnreferencedBlocks& unreferenced) {
   // The DXF holds only the definitions that the inserts reach.
   if constexpr (std::is_base_of_v<TJwwEntities, Doc>) unreferenced = CountUnreferencedBlocks(d);
   TgraAttribute ga;
   DxfExportInput input;
   PrepareDxfExport(d, ga, input);
-  const auto date = platform::FileWriteTime(platform::PathFromUtf8(in));
+  const auto date = platform::FileWriteTime(platform::PathFromUtf8(item.in));
   input.file_date = date ? *date : 0;
   input.now = platform::NowLocal();
-  if (input.file_name.empty()) input.file_name = ArgPath(in);
-  if (!FileOutDXF(d, ArgPath(out), ver, s, input, &st))
-    return FileError(out, DescribeError(st.error));
-  return kExitOk;
-}
-
-// A document that could not be read whole writes no DXF.
-template <class Doc>
-int ReadAndExport(const std::string& in, const std::string& out, int32_t ver, DxfExportSettings& s,
-                  DxfExportStats& st, UnreferencedBlocks& unreferenced) {
-  Doc d;
-  if (!d.FileIn(ArgPath(in))) return FileError(in, DescribeError(d.LastError()));
-  return Export(d, in, out, ver, s, st, unreferenced);
+  if (input.file_name.empty()) input.file_name = ArgPath(item.in);
+  // A copied picture takes the first free name beside OUT, chosen before it is
+  // copied: two parallel exports into one folder could otherwise both choose
+  // "plan.bmp", and one drawing would show the other's picture.
+  static std::mutex pictures;
+  std::unique_lock<std::mutex> lock(pictures, std::defer_lock);
+  if (!dry_run && ShowsPictures(d)) lock.lock();
+  std::string bytes;
+  const bool ok = dry_run ? DxfOfDocument(d, ArgPath(item.out), ver, s, input, bytes, &st)
+                          : FileOutDXF(d, ArgPath(item.out), ver, s, input, &st);
+  return ok ? kExitOk : FileError(item.out, DescribeError(st.error));
 }
 
 }  // namespace
 
 int RunToDxf(int argc, char** argv, int first) {
   Args args;
-  if (!ParseArgs(kCmd, argc, argv, first,
-                 {{"--force", "--help", "--no-expand-codes", "--no-expand-formatting",
-                   "--join-polylines", "--dimensions"},
-                  {"--dxf-version", "--space", "--base-group", "--layer-names", "--points",
-                   "--point-size", "--text-styles", "--frame-paper"}},
-                 args))
-    return kExitUsage;
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
-  if (args.positional.size() != 2)
-    return UsageError(kCmd, "expects IN and OUT.dxf (see jwwkit to-dxf --help)");
-  DxfExportSettings s;
+  BatchOptions batch;
+  if (auto rc = ParseBatchCommand(
+          kCmd, argc, argv, first,
+          {{"--no-expand-codes", "--no-expand-formatting", "--join-polylines", "--dimensions"},
+           {"--dxf-version", "--space", "--base-group", "--layer-names", "--points", "--point-size",
+            "--text-styles", "--frame-paper"}},
+          kHelp, args, batch))
+    return *rc;
+  DxfExportSettings settings;
   int32_t ver = kDxfAC1021;
-  if (!ParseOptions(args, s, ver)) return kExitUsage;
+  if (!ParseOptions(args, settings, ver)) return kExitUsage;
 
-  const std::string& in = args.positional[0];
-  const std::string& out = args.positional[1];
-  if (int rc = CheckInOut(kCmd, in, out, args.Has("--force")); rc != kExitOk) return rc;
-  DocumentKind kind;
-  std::string why;
-  if (!DetectDocumentKind(in, kind, why)) return FileError(in, why);
-
-  DxfExportStats st;
-  UnreferencedBlocks unreferenced;
-  int rc = kExitOk;
-  switch (kind) {
-    case DocumentKind::kJww: {
-      TJwwData d;
-      // Embedded images pass through a folder of this run.
-      RunImageFolder folder;
-      d.BindImageExp = true;
-      d.BindImageExr = true;
-      if (folder.Create(platform::PathToU16(platform::SystemTempDirectory())))
-        d.BindImageFolder = folder.Path();
-      else
-        d.BindImageExp = false;
-      const bool ok = d.FileIn(ArgPath(in));
-      if (ok) {
-        d.BindImageExplode();
-        rc = Export(d, in, out, ver, s, st, unreferenced);
-      }
-      d.BindImageDeleteGzFile();
-      d.BindImageDeleteNonGzFile();
-      d.BindImageInit();
-      if (!ok) return FileError(in, DescribeError(d.LastError()));
-      break;
-    }
-    case DocumentKind::kJws:
-      rc = ReadAndExport<TJwsData>(in, out, ver, s, st, unreferenced);
-      break;
-    case DocumentKind::kJwc:
-      rc = ReadAndExport<TJwcData>(in, out, ver, s, st, unreferenced);
-      break;
-    case DocumentKind::kJwk:
-      rc = ReadAndExport<TJwkData>(in, out, ver, s, st, unreferenced);
-      break;
-    case DocumentKind::kUnknown:
-      return FileError(in, "not a drawing jwwkit can read");
-  }
-  if (rc != kExitOk) return rc;
-  static constexpr const char* kVersions[] = {"R12", "2000", "2007"};
-  std::printf("wrote %s (DXF %s from a %s: %lld entities, %lld blocks, %lld images copied)\n",
-              out.c_str(), kVersions[ver], DocumentKindDescription(kind),
-              static_cast<long long>(st.entities), static_cast<long long>(st.blocks),
-              static_cast<long long>(st.images));
-  ReportUnreferencedBlocks(unreferenced, false, false, false);
-  return kExitOk;
+  auto job = [&](const BatchItem& item) {
+    DxfExportSettings s = settings;  // the export notes what it found in it
+    DxfExportStats st;
+    UnreferencedBlocks unreferenced;
+    const int rc = WithDocument(item.kind, item.in, [&](const auto& d) {
+      return Export(d, item, ver, batch.dry_run, s, st, unreferenced);
+    });
+    if (rc != kExitOk) return rc;
+    static constexpr const char* kVersions[] = {"R12", "2000", "2007"};
+    const bool dry = batch.dry_run;
+    Print(stdout, std::string(dry ? "would write " : "wrote ") + item.out + " (DXF " +
+                      kVersions[ver] + " from a " + DocumentKindDescription(item.kind) + ": " +
+                      std::to_string(st.entities) + " entities, " + std::to_string(st.blocks) +
+                      " blocks" +
+                      (dry ? ")\n" : ", " + std::to_string(st.images) + " images copied)\n"));
+    ReportUnreferencedBlocks(unreferenced, false, dry, false);
+    return kExitOk;
+  };
+  return RunBatch(
+      kCmd, args.positional, batch, [](DocumentKind) { return ".dxf"; }, job);
 }
 
 }  // namespace jwwkit::cli

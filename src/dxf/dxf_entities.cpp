@@ -130,8 +130,7 @@ void DxfWriter::WriteList(TDXF_EntityLists& l, int32_t f, int32_t o) {
         }
         break;
       case kDxfText:
-        write(l.Moji, static_cast<void (DxfWriter::*)(const TDXF_Moji&, int32_t, int32_t)>(
-                          &DxfWriter::Text));
+        if (i < l.Moji.size()) Text(l, l.Moji[i], f, o);
         break;
       case kDxfImage:
         write(l.Imag, &DxfWriter::Image);
@@ -325,21 +324,23 @@ void DxfWriter::Solid(int32_t spc, int32_t lay, int32_t col, const double* c, in
     g_.Point(10 + k, c[2 * k], c[2 * k + 1], 0);
 }
 
-void DxfWriter::Text(const TDXF_Moji& r, int32_t f, int32_t o) {
+void DxfWriter::Text(const TDXF_EntityLists& l, const TDXF_Moji& r, int32_t f, int32_t o) {
   const bool finite = Finite({r.x1, r.y1, r.x2, r.y2, r.h, r.a, r.w / r.h});
-  if (!Begin(f, r.spc, 1, finite && !Blank(r.st))) return;
+  const UStringView text = l.Text(r);
+  if (!Begin(f, r.spc, 1, finite && !Blank(text))) return;
   int32_t k = r.typ;
   if (m_.mojistyle == 1) {
     k = (r.typ & 1) != 0 ? 3 : 2;
   } else if (m_.mojistyle == 2) {
-    auto it = style_by_font_.find(r.fo + u".ttf");
-    k = it == style_by_font_.end() ? 0 : it->second;
+    k = r.fo >= 0 && static_cast<size_t>(r.fo) < font_style_.size()
+            ? font_style_[static_cast<size_t>(r.fo)]
+            : 0;
   }
   Head("TEXT", r.spc, LayerName(r.lay), o, "AcDbText");
   Colour(r.col);
   g_.Point(10, r.x1, r.y1, 0);
   g_.Real(40, r.h);
-  g_.Str(1, Text(r.st));
+  g_.Str(1, Text(text));
   g_.Real(50, r.a);
   g_.Real(41, r.w / r.h);
   if (r.syat) g_.Str(51, "28.0");

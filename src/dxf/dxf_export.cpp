@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <span>
 
 #include "attributes/gra_attribute.h"
@@ -18,6 +20,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dxf/dimension_groups.h"
 #include "dxf/dxf_colors.h"
 #include "dxf/dxf_defaults.h"
 #include "dxf/dxf_export_source.h"
@@ -136,9 +139,22 @@ class Exporter {
   void Insert(int32_t bn, bool model, const TEntJwwBlock& b);
   void Polylines(int32_t bn, bool model);
 
+  // ---- dimension groups ----
+  // A group recognised as a dimension: its members (order positions) and fit.
+  struct DimGroup {
+    size_t first, last;  // range of dim_members_
+    DimFit fit;
+  };
+  void ViewOf(const ConstEntityList& l, size_t pos, DimGroupView& v) const;
+  void FindDimGroups(const ConstEntityList& l);
+  void DimGroups(int32_t bn, bool model, const ConstEntityList& l);
+  void Entity(int32_t bn, bool model, const ConstEntityList& l, size_t pos);
+
   // The place of an entity of group g; clip gives the frame it touches (space mode 2).
   template <class Clip>
   Place PlaceOf(int32_t g, bool model, Clip clip);
+  // The place every member of a dimension picture takes, while one is written.
+  std::optional<Place> forced_;
   double X(const Place& p, double x) const { return p.s * (p.model ? x + hw_ : x) + p.dx; }
   double Y(const Place& p, double y) const { return p.s * (p.model ? y + hh_ : y) + p.dy; }
   // Space mode 1: the model's points widen the viewport of their group.
@@ -159,6 +175,11 @@ class Exporter {
   std::array<int32_t, 357> pen_aci_{};  // pen numbers 0..356
   int32_t most_used_ = -1;              // the group whose scale space mode 2 uses
   std::vector<int32_t> def_block_;      // DXF block of each definition, -1 none
+  size_t insertable_ = 0;               // blocks an insert may name: not the dimension pictures
+  std::vector<uint8_t> dim_taken_;      // order positions that a dimension group takes
+  std::vector<size_t> dim_members_;
+  std::vector<DimGroup> dim_groups_;
+  int32_t dim_pictures_ = 0;
   int64_t entities_ = 0;
   const UString out_folder_;  // where copied images go
 };
@@ -431,6 +452,7 @@ void Exporter::Frames() {
 
 template <class Clip>
 Place Exporter::PlaceOf(int32_t g, bool model, Clip clip) {
+  if (forced_) return *forced_;
   Place p;
   p.model = model;
   p.group = g & 15;
@@ -480,6 +502,7 @@ void Exporter::Entities() {
     if (cut != UString::npos) name.resize(cut);
     def_block_[i] = m_.AddBlockDef(name, static_cast<int32_t>(b.nNumber));
   }
+  insertable_ = m_.deBlockDef.size();
   ConvertTarget(-1, d, true);
   for (size_t i = 0; i < defs.size(); ++i)
     if (def_block_[i] >= 0) ConvertTarget(def_block_[i], defs[i], false);
@@ -505,6 +528,10 @@ void Reserve(TDXF_EntityLists& t, const ConstEntityList& l) {
   t.Elli.reserve(t.Elli.size() + ellipses);
   t.Ten.reserve(t.Ten.size() + points + 2 * dims);
   t.Moji.reserve(t.Moji.size() + l.Texts().size() + dims);
+  size_t chars = 0;
+  for (const TEntJwwMoji& m : l.Texts())
+    chars += m.str.size();
+  t.MojiText.reserve(t.MojiText.size() + chars);
   t.Block.reserve(t.Block.size() + l.Inserts().size());
 }
 
@@ -526,33 +553,13 @@ void Exporter::ConvertTarget(int32_t bn, const Owner& o, bool model) {
     if (t && IsImageRef(t->str) && t->str.find(u',') != UString::npos) Image(bn, model, *t);
   });
   if (set_.JoinPolylines) m_.Pw_Init();
+  const bool dims = set_.ConvertDimensionGroups;
+  if (dims) FindDimGroups(l);
   l.ForEachLive([&](const TEntJwwNo& e) {
-    switch (e.EntType) {
-      case kEntLine:
-        if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
-        break;
-      case kEntEnko:
-        if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
-        break;
-      case kEntTen:
-        if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
-        break;
-      case kEntMoji:
-        if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
-        break;
-      case kEntSunpo:
-        if (auto* p = LiveAt(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
-        break;
-      case kEntSolid:
-        if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
-        break;
-      case kEntBlock:
-        if (auto* p = LiveAt(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
-        break;
-      default:
-        break;
-    }
+    const size_t pos = static_cast<size_t>(&e - l.no.data());
+    if (!dims || dim_taken_[pos] == 0) Entity(bn, model, l, pos);
   });
+  if (dims) DimGroups(bn, model, l);
   if (set_.JoinPolylines) {
     Polylines(bn, model);
     m_.Pw_Init();
@@ -566,7 +573,7 @@ bool Auxiliary(const TEntJwwAttr& a) {
 void Exporter::Line(int32_t bn, bool model, const TEntJwwLine& l) {
   const TEntJwwAttr& a = l.att;
   if (SamePoint12(l.start_x, l.start_y, l.end_x, l.end_y)) return;
-  if (set_.JoinPolylines && (a.sFlg & 0x2020) == 0 && a.lGroup != 0) {
+  if (set_.JoinPolylines && !forced_ && (a.sFlg & 0x2020) == 0 && a.lGroup != 0) {
     m_.Pw_AddEnt(static_cast<int32_t>(a.lGroup), 0, 1, GroupOf(a) * 16 + LayerOf(a), a.nPenColor,
                  a.nPenStyle, a.nPenWidth, l.start_x, l.start_y, l.end_x, l.end_y, 0);
     return;
@@ -603,7 +610,7 @@ ArcDeg ArcOf(double t0, double sweep, bool whole, double flat, double tilt) {
 void Exporter::Arc(int32_t bn, bool model, const TEntJwwEnko& c) {
   const TEntJwwAttr& a = c.att;
   const bool whole = c.bZenEnFlg != 0;
-  if (set_.JoinPolylines && !whole && std::fabs(c.dHenpeiRitsu - 1) <= 1.0E-12 &&
+  if (set_.JoinPolylines && !forced_ && !whole && std::fabs(c.dHenpeiRitsu - 1) <= 1.0E-12 &&
       (a.sFlg & 0x60) == 0 && a.lGroup != 0 && std::fabs(c.radEnkoKaku) > 1.0E-12 &&
       std::fabs(std::fabs(c.radEnkoKaku) - 2 * kPi) > 1.0E-12) {
     double sx, sy, ex, ey, tx, ty;
@@ -869,7 +876,7 @@ void Exporter::Solid(int32_t bn, bool model, const TEntJwwSolid& s) {
 
 void Exporter::Insert(int32_t bn, bool model, const TEntJwwBlock& b) {
   const int32_t blk = m_.GetBlockIdx(static_cast<int32_t>(b.nNumber));
-  if (blk < 0) return;
+  if (blk < 0 || static_cast<size_t>(blk) >= insertable_) return;
   const TEntJwwAttr& a = b.att;
   const Place p =
       PlaceOf(GroupOf(a), model, [&] { return m_.Zw_ClipTen(b.DPKijunTen_x, b.DPKijunTen_y); });
@@ -909,6 +916,222 @@ void Exporter::Polylines(int32_t bn, bool model) {
     const int32_t n = static_cast<int32_t>(v.size());
     Count(bn < 0 ? m_.AddPLine(p.spc, ly, co, lt, wd, 0, 0, false, n, v)
                  : m_.AddBlockPLine(bn, p.spc, ly, co, lt, wd, 0, 0, false, n, v));
+  }
+}
+
+// Texts that are never part of a dimension: image references and texts of no length.
+bool DrawnText(const TEntJwwMoji& t) {
+  return !(IsImageRef(t.str) && t.str.find(u',') != UString::npos) &&
+         !SamePoint12(t.start_x, t.start_y, t.end_x, t.end_y);
+}
+
+void Exporter::ViewOf(const ConstEntityList& l, size_t pos, DimGroupView& v) const {
+  const TEntJwwNo& e = l.no[pos];
+  auto line = [&](const TEntJwwLine& p) {
+    if (!SamePoint12(p.start_x, p.start_y, p.end_x, p.end_y)) v.lines.push_back(&p);
+  };
+  auto text = [&](const TEntJwwMoji& p) {
+    if (DrawnText(p)) v.texts.push_back(&p);
+  };
+  switch (e.EntType) {
+    case kEntLine:
+      if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) line(*p);
+      break;
+    case kEntEnko:
+      if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) v.arcs.push_back(p);
+      break;
+    case kEntTen:
+      if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) v.points.push_back(p);
+      break;
+    case kEntMoji:
+      if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) text(*p);
+      break;
+    case kEntSolid:
+      if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) v.solids.push_back(p);
+      break;
+    case kEntSunpo:  // an SXF dimension: its parts as Dimension() writes them
+      if (auto* p = LiveAt(l.sunpo, l.sunpoN, e.EntNo)) {
+        line(p->Sen);
+        line(p->Ho1);
+        line(p->Ho2);
+        v.points.push_back(&p->Te1);
+        v.points.push_back(&p->Te2);
+        text(p->Moji);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Groups the list's members by group number (an SXF dimension is a group of its
+// own) and keeps those that fit a dimension; their members are then left out of
+// the ordinary walk.
+void Exporter::FindDimGroups(const ConstEntityList& l) {
+  dim_taken_.assign(l.no.size(), 0);
+  dim_members_.clear();
+  dim_groups_.clear();
+  DimGroupView v;
+  // The members from first on are a group: kept when they fit, else dropped.
+  auto keep = [&](size_t first) {
+    DimFit f;
+    if (!FitDimension(v, f)) {
+      dim_members_.resize(first);
+      return;
+    }
+    for (size_t i = first; i < dim_members_.size(); ++i)
+      dim_taken_[dim_members_[i]] = 1;
+    dim_groups_.push_back({first, dim_members_.size(), f});
+  };
+  std::vector<std::pair<uint32_t, size_t>> keyed;  // group number, order position
+  for (size_t pos = 0; pos < l.no.size(); ++pos) {
+    const TEntJwwNo& e = l.no[pos];
+    if (!l.IsLive(e)) continue;
+    uint32_t group = 0;
+    switch (e.EntType) {
+      case kEntLine:
+        group = l.line[static_cast<size_t>(e.EntNo)].att.lGroup;
+        break;
+      case kEntEnko:
+        group = l.enko[static_cast<size_t>(e.EntNo)].att.lGroup;
+        break;
+      case kEntTen:
+        group = l.ten[static_cast<size_t>(e.EntNo)].att.lGroup;
+        break;
+      case kEntMoji: {
+        const TEntJwwMoji& t = l.moji[static_cast<size_t>(e.EntNo)];
+        if (DrawnText(t)) group = t.att.lGroup;
+        break;
+      }
+      case kEntSolid:
+        group = l.solid[static_cast<size_t>(e.EntNo)].att.lGroup;
+        break;
+      case kEntSunpo:
+        if (l.sunpo[static_cast<size_t>(e.EntNo)].bSxfMode != 0) {
+          v.Clear();
+          ViewOf(l, pos, v);
+          const size_t first = dim_members_.size();
+          dim_members_.push_back(pos);
+          keep(first);
+        }
+        break;
+      default:
+        break;
+    }
+    if (group != 0) keyed.emplace_back(group, pos);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < keyed.size();) {
+    size_t j = i;
+    v.Clear();
+    const size_t first = dim_members_.size();
+    for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
+      ViewOf(l, keyed[j].second, v);
+      dim_members_.push_back(keyed[j].second);
+    }
+    keep(first);
+    i = j;
+  }
+  // Dimensions come out in the order their first members were drawn.
+  std::sort(dim_groups_.begin(), dim_groups_.end(), [&](const DimGroup& a, const DimGroup& b) {
+    return dim_members_[a.first] < dim_members_[b.first];
+  });
+}
+
+// The entity of order position pos.
+void Exporter::Entity(int32_t bn, bool model, const ConstEntityList& l, size_t pos) {
+  const TEntJwwNo& e = l.no[pos];
+  switch (e.EntType) {
+    case kEntLine:
+      if (auto* p = LiveAt(l.line, l.lineN, e.EntNo)) Line(bn, model, *p);
+      break;
+    case kEntEnko:
+      if (auto* p = LiveAt(l.enko, l.enkoN, e.EntNo)) Arc(bn, model, *p);
+      break;
+    case kEntTen:
+      if (auto* p = LiveAt(l.ten, l.tenN, e.EntNo)) Point(bn, model, *p);
+      break;
+    case kEntMoji:
+      if (auto* p = LiveAt(l.moji, l.mojiN, e.EntNo)) Text(bn, model, *p);
+      break;
+    case kEntSunpo:
+      if (auto* p = LiveAt(l.sunpo, l.sunpoN, e.EntNo)) Dimension(bn, model, *p);
+      break;
+    case kEntSolid:
+      if (auto* p = LiveAt(l.solid, l.solidN, e.EntNo)) Solid(bn, model, *p);
+      break;
+    case kEntBlock:
+      if (auto* p = LiveAt(l.block, l.blockN, e.EntNo)) Insert(bn, model, *p);
+      break;
+    default:
+      break;
+  }
+}
+
+// Each recognised group becomes a "*D" block holding its own entities, placed
+// as they would have been, and a DIMENSION that shows that block.
+void Exporter::DimGroups(int32_t bn, bool model, const ConstEntityList& l) {
+  DimGroupView v;
+  for (const DimGroup& g : dim_groups_) {
+    v.Clear();
+    for (size_t i = g.first; i < g.last; ++i)
+      ViewOf(l, dim_members_[i], v);
+    double x1 = std::numeric_limits<double>::infinity(), y1 = x1, x2 = -x1, y2 = -x1;
+    auto box = [&](double x, double y, double r = 0) {
+      x1 = std::min(x1, x - r);
+      y1 = std::min(y1, y - r);
+      x2 = std::max(x2, x + r);
+      y2 = std::max(y2, y + r);
+    };
+    for (const TEntJwwLine* p : v.lines) {
+      box(p->start_x, p->start_y);
+      box(p->end_x, p->end_y);
+    }
+    for (const TEntJwwEnko* p : v.arcs)
+      box(p->start_x, p->start_y, std::fabs(p->dHankei));
+    for (const TEntJwwTen* p : v.points)
+      box(p->start_x, p->start_y);
+    for (const TEntJwwMoji* p : v.texts) {
+      box(p->start_x, p->start_y);
+      box(p->end_x, p->end_y);
+    }
+    for (const TEntJwwSolid* p : v.solids) {
+      box(p->start_x, p->start_y);
+      if (p->att.nPenStyle < kSolidCurved) box(p->end_x, p->end_y);
+    }
+    const DimFit& f = g.fit;
+    const Place p = PlaceOf(GroupOf(*f.att), model,
+                            [&] { return m_.Zw_ClipSquare(x1, y1, x2, y1, x2, y2, x1, y2); });
+    const int32_t pic =
+        m_.AddBlockDef(u"*D" + IntToStr(++dim_pictures_), std::numeric_limits<int32_t>::min());
+    if (pic < 0) {
+      // No room for the picture: the members are written as they are.
+      for (size_t i = g.first; i < g.last; ++i)
+        Entity(bn, model, l, dim_members_[i]);
+      continue;
+    }
+    // The picture sits in whatever space shows its dimension.
+    Place in_picture = p;
+    in_picture.spc = 0;
+    forced_ = in_picture;
+    for (size_t i = g.first; i < g.last; ++i)
+      Entity(pic, model, l, dim_members_[i]);
+    forced_.reset();
+    const TEntJwwAttr& a = *f.att;
+    const int32_t ly = Auxiliary(a) ? kHojo : RowOf(a);
+    const int32_t co = Aci(a.nPenColor), lt = Ltype(a.nPenStyle),
+                  wd = WidthToLineweight(a.nPenWidth);
+    // Flags: the block is this dimension's own (32), its text placed by hand (128).
+    const int32_t type = f.type | 32 | 128;
+    const UString style = u"ISO-25";
+    Count(bn < 0 ? m_.AddDim(p.spc, ly, co, lt, wd, pic, type, 5, f.f3, f.f4, f.f5, f.f6,
+                             X(p, f.x0), Y(p, f.y0), X(p, f.x1), Y(p, f.y1), X(p, f.x3), Y(p, f.y3),
+                             X(p, f.x4), Y(p, f.y4), X(p, f.x5), Y(p, f.y5), X(p, f.x6), Y(p, f.y6),
+                             -1, f.ang, -1, 0, style, f.text->str)
+                 : m_.AddBlockDim(bn, p.spc, ly, co, lt, wd, pic, type, 5, f.f3, f.f4, f.f5, f.f6,
+                                  X(p, f.x0), Y(p, f.y0), X(p, f.x1), Y(p, f.y1), X(p, f.x3),
+                                  Y(p, f.y3), X(p, f.x4), Y(p, f.y4), X(p, f.x5), Y(p, f.y5),
+                                  X(p, f.x6), Y(p, f.y6), -1, f.ang, -1, 0, style, f.text->str));
   }
 }
 

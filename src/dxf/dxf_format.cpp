@@ -10,11 +10,48 @@
 
 namespace jwwkit {
 
+namespace {
+
+// Numbers of at most six decimals between 1.0E-5 and 1.0E9 (most coordinates)
+// are written from their integer form r = v * 10^6. When r / 10^6 gives v
+// back, the decimal r * 10^-6 has at most 15 digits and reads back as v, so it
+// is the 15-digit rounding of v (a decimal of 15 digits or fewer survives the
+// trip through a double): exactly what the general path would write.
+size_t FormatShort(double v, char* buf) {
+  const double a = std::fabs(v);
+  if (!(a >= 1.0E-5 && a < 1.0E9)) return 0;
+  const double r = std::round(a * 1.0E6);
+  if (r / 1.0E6 != a) return 0;
+  const auto u = static_cast<uint64_t>(r);
+  char* o = buf;
+  if (v < 0) *o++ = '-';
+  o = std::to_chars(o, buf + kFormatRealMax, u / 1000000).ptr;
+  *o++ = '.';
+  uint32_t f = static_cast<uint32_t>(u % 1000000);
+  if (f == 0) {
+    *o++ = '0';
+    return static_cast<size_t>(o - buf);
+  }
+  int n = 6;
+  while (f % 10 == 0) {
+    f /= 10;
+    --n;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    o[i] = static_cast<char>('0' + f % 10);
+    f /= 10;
+  }
+  return static_cast<size_t>(o + n - buf);
+}
+
+}  // namespace
+
 size_t FormatReal(double v, char* buf) {
   if (!std::isfinite(v) || std::fabs(v) <= 1.0E-14) {
     std::memcpy(buf, "0.0", 3);
     return 3;
   }
+  if (const size_t n = FormatShort(v, buf)) return n;
   // 15 significant digits, correctly rounded: [-]d.dddddddddddddde[+-]x.. The
   // shortest form that reads back as v is tried first (it is much faster): when
   // it has at most 15 digits, they are the 15-digit rounding of v, since no

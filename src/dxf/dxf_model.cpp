@@ -90,6 +90,8 @@ void TDXFmodel::DataInit() {
   de.Clear();
   deBlockDef = {};
   deFList = {};
+  fonts = {};
+  font_rows_.clear();
   deLgp.fill(TDXF_LGroup());
   zw_h = {};
   zw_v = {};
@@ -513,14 +515,32 @@ bool TDXFmodel::StoreMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_
   }
   const bool tate = (fl & 1) != 0;
   const bool syat = !tate && (fl & 2) != 0;
+  if (ps.size() > std::numeric_limits<uint32_t>::max() ||
+      fonts.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    return false;
+  UString& chars = lists->MojiText;
+  const size_t st0 = chars.size();
   try {
-    TDXF_Moji r{Space(sp), ly, co, tp, bs, tate, syat, px1, py1, px2, py2, pw, ph, pd, pa, pf, ps};
+    auto [font, added] = font_rows_.try_emplace(pf, static_cast<int32_t>(fonts.size()));
+    if (added) {
+      try {
+        fonts.push_back(pf);
+      } catch (const std::bad_alloc&) {
+        font_rows_.erase(font);
+        throw;
+      }
+    }
+    chars.append(ps);
+    TDXF_Moji r{
+        Space(sp), ly,  co,  tp,  bs, tate, syat, font->second, static_cast<uint32_t>(ps.size()),
+        px1,       py1, px2, py2, pw, ph,   pd,   pa,           st0};
     // The text type is no line type: only the colour goes by layer.
     ReduceByLayer(layer, &r.col, nullptr, nullptr);
-    return Append(*lists, kDxfText, lists->Moji, std::move(r));
+    if (Append(*lists, kDxfText, lists->Moji, std::move(r))) return true;
   } catch (const std::bad_alloc&) {
-    return false;
   }
+  chars.resize(st0);
+  return false;
 }
 
 bool TDXFmodel::StoreImage(int32_t bn, int32_t sp, int32_t ly, double px, double py, double pix,

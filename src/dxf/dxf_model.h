@@ -117,17 +117,21 @@ struct TDXF_Solid4 {  // corners in outline order 1-2-3-4
   int32_t spc, lay, col;
   double x1, y1, x2, y2, x3, y3, x4, y4;
 };
+// Texts are the most numerous large records: the font is a row of the model's
+// font list and the characters lie in the list's MojiText, so that a text
+// costs no allocations of its own (TDXF_EntityLists::Text, TDXFmodel::Font).
 struct TDXF_Moji {
   int32_t spc, lay, col, typ;
   int32_t bas;     // text type number
   bool tate;       // vertical
   bool syat;       // slanted
+  int32_t fo;      // font: row of TDXFmodel::fonts
+  uint32_t stn;    // text: length
   double x1, y1;   // start
   double x2, y2;   // end
   double w, h, d;  // character width, height, spacing
   double a;        // angle
-  UString fo;      // font name
-  UString st;      // text
+  size_t st0;      // text: start in MojiText
 };
 struct TDXF_Image {
   int32_t spc, lay;
@@ -207,6 +211,7 @@ struct TDXF_EntityLists {
   std::vector<TDXF_Image> Imag;
   std::vector<TDXF_PLine> PLin;
   std::vector<TDXF_PLinePoint> PLinV;  // vertices of PLin
+  UString MojiText;                    // characters of Moji
   std::vector<TDXF_ViewPort> Vport;    // the model's only
   std::vector<TDXF_Dimension> Dim;
   std::vector<TDXF_Block> Block;
@@ -214,6 +219,7 @@ struct TDXF_EntityLists {
   std::span<const TDXF_PLinePoint> Vertices(const TDXF_PLine& p) const {
     return {PLinV.data() + p.v0, static_cast<size_t>(p.vn)};
   }
+  UStringView Text(const TDXF_Moji& m) const { return UStringView(MojiText).substr(m.st0, m.stn); }
   void Clear() { *this = TDXF_EntityLists(); }
 };
 
@@ -311,6 +317,7 @@ class TDXFmodel {
   int32_t AddBlockDef(const UString& na, int32_t id);
   int32_t GetBlockIdx(UStringView s) const;  // by name, ignoring case; -1 when absent
   int32_t GetBlockIdx(int32_t id) const;     // by IDno; -1 when absent
+  const UString& Font(const TDXF_Moji& m) const { return fonts[static_cast<size_t>(m.fo)]; }
 
   // Image files: listed once; the destination is dstpath + the file name with a
   // lower-cased extension, numbered so that it names no existing file.
@@ -448,6 +455,7 @@ class TDXFmodel {
   TDXF_EntityLists de;
   std::vector<TDXF_BlockDef> deBlockDef;
   std::vector<TDXF_FileNameList> deFList;
+  std::vector<UString> fonts;  // the texts' fonts, each once
   std::array<TDXF_LGroup, 16> deLgp{};
   std::vector<TJwZumenWakuWork> zw_h, zw_v, zw_w;
 
@@ -502,6 +510,7 @@ class TDXFmodel {
   std::unordered_map<int32_t, int32_t> dpw1_index_;   // group key -> position in dpw1
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
+  std::unordered_map<UString, int32_t> font_rows_;    // font -> row of fonts
   DocumentError error_;
 };
 

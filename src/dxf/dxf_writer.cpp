@@ -330,9 +330,16 @@ DxfWriter::DxfWriter(TDXFmodel& m, ByteWriter& out)
   for (const TDXF_Ltype& t : m_.ltps)
     ltype_.push_back(Name(t.nam));
   style_.reserve(m_.msts.size());
+  std::unordered_map<UString, int32_t> style_by_font;
   for (size_t i = 0; i < m_.msts.size(); ++i) {
     style_.push_back(Name(m_.msts[i].nam));
-    style_by_font_.emplace(m_.msts[i].fo1, static_cast<int32_t>(i));
+    style_by_font.emplace(m_.msts[i].fo1, static_cast<int32_t>(i));
+  }
+  // A font without a style of its own takes the first.
+  font_style_.reserve(m_.fonts.size());
+  for (const UString& f : m_.fonts) {
+    auto it = style_by_font.find(f + u".ttf");
+    font_style_.push_back(it == style_by_font.end() ? 0 : it->second);
   }
   block_.reserve(m_.deBlockDef.size());
   for (const TDXF_BlockDef& b : m_.deBlockDef)

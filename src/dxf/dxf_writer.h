@@ -50,7 +50,7 @@ class DxfWriter {
   void Ellipse(const TDXF_Ellipse& r, int32_t f, int32_t o);
   void Point(const TDXF_Ten& r, int32_t f, int32_t o);
   void Solid(int32_t spc, int32_t lay, int32_t col, const double* c, int32_t f, int32_t o);
-  void Text(const TDXF_Moji& r, int32_t f, int32_t o);
+  void Text(const TDXF_EntityLists& l, const TDXF_Moji& r, int32_t f, int32_t o);
   void Image(TDXF_Image& r, int32_t f, int32_t o);
   void Polyline(const TDXF_EntityLists& lists, const TDXF_PLine& r, int32_t f, int32_t o);
   void Viewport(const TDXF_ViewPort& r, int32_t f, int32_t o);
@@ -85,9 +85,9 @@ class DxfWriter {
   std::string text_;   // the last text encoded
   std::vector<std::string> layer_, ltype_, style_, block_;
   std::string layer_zero_, continuous_;
-  std::unordered_map<UString, int32_t> style_by_font_;
-  int32_t marker_[12];     // block of "_TRANS_TMARKER" + code, 1..11
-  int32_t marker_neg_[8];  // block of "_TRANS_TMARKER_" + |code|, 1..7
+  std::vector<int32_t> font_style_;  // style row of each font of the model (per-font styles)
+  int32_t marker_[12];               // block of "_TRANS_TMARKER" + code, 1..11
+  int32_t marker_neg_[8];            // block of "_TRANS_TMARKER_" + |code|, 1..7
 };
 
 }  // namespace jwwkit

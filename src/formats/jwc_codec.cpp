@@ -392,6 +392,11 @@ void ExtentsWalk::Finish() {
   }
 }
 
+float DataUnitOf(int32_t psize, int32_t draw_width) {
+  const double w = draw_width == 0 ? 518 : draw_width;
+  return static_cast<float>(PaperWidth(psize, w) / w);
+}
+
 double PaperWidth(int32_t psize, double other) {
   switch (psize) {
     case 0:

@@ -226,4 +226,8 @@ inline double Divisor(double scale) {
 // Paper width in millimetres of a paper code; `other` for unknown codes.
 double PaperWidth(int32_t psize, double other);
 
+// Millimetres per file unit, as a reader of the header's paper code and
+// drawing width works it out (a width of 0 reads as 518).
+float DataUnitOf(int32_t psize, int32_t draw_width);
+
 }  // namespace jwwkit::jwc_codec

@@ -130,7 +130,7 @@ void ReadJwcHeader(ByteReader& in, TEntJwcHeader& h) {
   BlockIn b4{FieldReader(in.Bytes(kBlockSize))};
   Block4(b4, h);
   if (h.drawWidth == 0) h.drawWidth = 518;
-  h.dataUnit = static_cast<float>(PaperWidth(h.psize, h.drawWidth) / h.drawWidth);
+  h.dataUnit = DataUnitOf(h.psize, h.drawWidth);
 }
 
 // The three text blocks as they are written: block 2 starts with the live counts.
@@ -227,7 +227,7 @@ void TJwcData::DataDefaultSet() {
   h.flgHok = 0;
   h.flg25Dm = -1;
   h.para.clear();
-  h.dataUnit = static_cast<float>(PaperWidth(h.psize, h.drawWidth) / h.drawWidth);
+  h.dataUnit = DataUnitOf(h.psize, h.drawWidth);
 
   EntVten.assign(kVtenN, TEntJwcVten{});
   EntMjtp = {{0, 0, 0, 0},    {1, 20, 20, 0},  {1, 25, 25, 0},    {2, 30, 30, 5},
@@ -341,6 +341,9 @@ bool TJwcData::PrepareOut() {
   }
   for (size_t i = 0; i < texts.size(); ++i)
     EntMoji[i].s = std::move(texts[i]);
+  // Coordinates go out in the unit a reader will take from the paper code and
+  // width written, even when either changed after the unit was last set.
+  Enthd.dataUnit = DataUnitOf(Enthd.psize, Enthd.drawWidth);
   for (auto& l : EntLay)
     l.name = StripControl(l.name);
   for (auto& g : EntLgrp)

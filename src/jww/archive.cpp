@@ -53,16 +53,34 @@ int32_t ArchiveClassKind(std::string_view name) {
   return 0;
 }
 
+namespace {
+
+bool DroppedPairAt(UStringView text, size_t i) {
+  return i + 1 < text.size() &&
+         ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'));
+}
+
+// Length of the leading part that the clean-up keeps as it stands.
+size_t CleanPrefix(UStringView text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] >= 0x20 && !DroppedPairAt(text, i))
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+UStringView SanitizedView(UStringView text, UString& scratch) {
+  // Most texts have nothing to drop: they are written as they stand, without a copy.
+  if (CleanPrefix(text) == text.size()) return text;
+  scratch = SanitizeForWrite(text);
+  return scratch;
+}
+
 UString SanitizeForWrite(UStringView text) {
   if (text.empty()) return UString();
-  auto pair_at = [&](size_t i) {
-    return i + 1 < text.size() &&
-           ((text[i] == u'^' && text[i + 1] == u'm') || (text[i] == u'\\' && text[i + 1] == u'n'));
-  };
-  // Most texts have nothing to drop: one copy instead of a character-wise rebuild.
-  size_t i = 0;
-  while (i < text.size() && text[i] >= 0x20 && !pair_at(i))
-    ++i;
+  auto pair_at = [&](size_t i) { return DroppedPairAt(text, i); };
+  size_t i = CleanPrefix(text);
   if (i == text.size()) return UString(text);
   UString out;
   out.reserve(text.size());
@@ -85,29 +103,43 @@ uint32_t ArchiveReader::ReadCount() {
   return in_.U32();
 }
 
-UString ArchiveReader::ReadArchiveString() {
-  UString s;
+std::string_view ArchiveReader::ReadStringBytes(bool& utf16) {
+  utf16 = false;
   uint8_t b = in_.U8();
-  if (b != 0xFF) {
-    s = platform::Cp932ToUtf16(in_.Bytes(b));
-  } else {
-    uint16_t w = in_.U16();
-    if (w != 0xFFFE) {
-      s = platform::Cp932ToUtf16(in_.Bytes(w));
-    } else {
-      if (moji_encode_) *moji_encode_ = true;
-      uint8_t c = in_.U8();
-      size_t n = c != 0xFF ? c : in_.U16();
-      s = platform::Utf16LeToUtf16(in_.Bytes(2 * n));
-    }
-  }
+  if (b != 0xFF) return in_.Bytes(b);
+  uint16_t w = in_.U16();
+  if (w != 0xFFFE) return in_.Bytes(w);
+  if (moji_encode_) *moji_encode_ = true;
+  utf16 = true;
+  uint8_t c = in_.U8();
+  size_t n = c != 0xFF ? c : in_.U16();
+  return in_.Bytes(2 * n);
+}
+
+UString ArchiveReader::DecodeString(std::string_view bytes, bool utf16) {
+  UString s = utf16 ? platform::Utf16LeToUtf16(bytes) : platform::Cp932ToUtf16(bytes);
   size_t nul = s.find(u'\0');
   if (nul != UString::npos) s.resize(nul);
   return s;
 }
 
+UString ArchiveReader::ReadArchiveString() {
+  bool utf16;
+  const std::string_view bytes = ReadStringBytes(utf16);
+  return DecodeString(bytes, utf16);
+}
+
 UString ArchiveReader::ReadArchiveText() {
-  UString s = ReadArchiveString();
+  bool utf16;
+  const std::string_view bytes = ReadStringBytes(utf16);
+  if (!utf16) {
+    // Printable ASCII, the common case, is its own text: one pass, one copy.
+    bool printable = true;
+    for (unsigned char b : bytes)
+      printable &= b >= 0x20 && b < 0x80;
+    if (printable) return UString(bytes.begin(), bytes.end());
+  }
+  UString s = DecodeString(bytes, utf16);
   s.erase(std::remove_if(s.begin(), s.end(), [](char16_t c) { return c < 0x20; }), s.end());
   return s;
 }
@@ -182,6 +214,11 @@ void ArchiveWriter::WriteArchiveString(UStringView text) {
   if (n > kMaxStringLength) n = Cp932Boundary(bytes, kMaxStringLength);
   WriteLengthPrefix(out_, n);
   if (n > 0) out_.Bytes(std::string_view(bytes).substr(0, n));
+}
+
+void ArchiveWriter::WriteArchiveText(UStringView text) {
+  UString scratch;
+  WriteArchiveString(SanitizedView(text, scratch));
 }
 
 void ArchiveWriter::WriteClassRef(uint32_t class_index) {

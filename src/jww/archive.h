@@ -23,6 +23,9 @@ int32_t ArchiveClassKind(std::string_view name);
 // Text clean-up before a name or text is written: "^m" and "\n" pairs and
 // control characters are dropped; a text that loses everything becomes " ".
 UString SanitizeForWrite(UStringView text);
+// The same clean-up, as a view of text itself when there is nothing to drop
+// (the common case) or of scratch, which then holds the cleaned copy.
+UStringView SanitizedView(UStringView text, UString& scratch);
 
 class ArchiveReader {
  public:
@@ -50,6 +53,11 @@ class ArchiveReader {
   uint32_t MapIndex() const { return map_index_; }
 
  private:
+  // The bytes of a string and their form (UTF-16LE or code page 932).
+  std::string_view ReadStringBytes(bool& utf16);
+  // The text of those bytes, up to the first NUL.
+  static UString DecodeString(std::string_view bytes, bool utf16);
+
   ByteReader& in_;
   int32_t version_;
   bool* moji_encode_;
@@ -71,6 +79,8 @@ class ArchiveWriter {
   // Texts too long for the prefixes are cut at a character boundary to 65,533
   // bytes (ANSI) or code units (UTF-16).
   void WriteArchiveString(UStringView text);
+  // WriteArchiveString of the text after SanitizeForWrite.
+  void WriteArchiveText(UStringView text);
   void WriteClassRef(uint32_t class_index);
   // New-class tag the first time a kind is written, a reference afterwards.
   void WriteClassTag(int32_t kind);

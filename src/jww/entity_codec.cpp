@@ -287,7 +287,7 @@ double ClampSize(double v) {
   return std::clamp(std::fabs(v), 1e-10, 1e10);
 }
 
-void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, const UString& str) {
+void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, UStringView str) {
   ArchiveWriter& aw = c.aw;
   WriteEntityAttr(aw, e.att, kEntMoji, c.opt.pens);
   ByteWriter& out = aw.Out();
@@ -300,7 +300,7 @@ void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, const UString& s
   out.F64(ClampSize(e.dSizeY));
   out.F64(e.dKankaku);
   out.F64(e.degKakudo);
-  aw.WriteArchiveString(SanitizeForWrite(e.strFontName));
+  aw.WriteArchiveText(e.strFontName);
   aw.WriteArchiveString(str);
 }
 
@@ -310,7 +310,8 @@ void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
   ArchiveWriter& aw = c.aw;
   WriteEntityAttr(aw, e.att, kEntSunpo, c.opt.pens);
   WriteLineBody(c, e.Sen);
-  WriteMojiBody(c, e.Moji, SanitizeForWrite(e.Moji.str));
+  UString scratch;
+  WriteMojiBody(c, e.Moji, SanitizedView(e.Moji.str, scratch));
   if (aw.Version() >= 420) {
     aw.Out().U16(e.bSxfMode);
     WriteLineBody(c, e.Ho1);
@@ -384,9 +385,11 @@ void WriteObjects(WriteContext& c, const ConstEntityList& l) {
       case kEntTen:
         WriteTenBody(c, l.ten[i], l.ten[i].bKariten);
         break;
-      case kEntMoji:
-        WriteMojiBody(c, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt));
+      case kEntMoji: {
+        UString scratch;
+        WriteMojiBody(c, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt, scratch));
         break;
+      }
       case kEntSunpo:
         WriteSunpo(c, l.sunpo[i]);
         return;  // advances the index itself
@@ -501,6 +504,14 @@ UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
   return t;
 }
 
+UStringView TextStrForWrite(UStringView str, int32_t file_out_opt, UString& scratch) {
+  const UStringView t = SanitizedView(str, scratch);
+  // Only an image reference can change further.
+  if (!(file_out_opt & 9) || !t.starts_with(u"^@BM")) return t;
+  scratch = TextStrForWrite(str, file_out_opt);  // the clean-up is not idempotent: start over
+  return scratch;
+}
+
 void ReadEntityList(ArchiveReader& ar, TJwwEntities& doc, int32_t& n1, EntityReadLimit* limit) {
   const uint32_t n = ar.ReadCount();
   n1 = static_cast<int32_t>(n);
@@ -585,7 +596,7 @@ void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityW
     out.U32(c.BlockNo(b.nNumber));
     out.U32(b.bRefferd);
     out.U32(b.dtime);
-    aw.WriteArchiveString(SanitizeForWrite(b.strName));
+    aw.WriteArchiveText(b.strName);
     const ConstEntityList l = ListOf(b);
     aw.WriteArchiveCount(CountWritten(l, c));
     aw.AdvanceMapIndex();

@@ -62,5 +62,8 @@ void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to);
 
 // The text of a text entity as written: clean-up and the image-path options.
 UString TextStrForWrite(UStringView str, int32_t file_out_opt);
+// The same text as a view: str itself when nothing changes (the common case),
+// otherwise scratch, which then holds the changed copy.
+UStringView TextStrForWrite(UStringView str, int32_t file_out_opt, UString& scratch);
 
 }  // namespace jwwkit

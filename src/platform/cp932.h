@@ -5,6 +5,8 @@
 // 0xA0 and 0xFD to 0xFF keep those bytes through a round trip.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,10 +42,64 @@ inline unsigned char LoneByteOf(char16_t c) {
   return 0;
 }
 
-// Decodes bytes; runs of complete double-byte characters and half-width
-// katakana go to decode_run(std::string_view run, UString& out).
+// The system converts each character of code page 932 on its own, with no
+// state carried from one to the next, so its answer for one character holds
+// wherever that character appears. A drawing repeats a few hundred characters
+// many times: the answers are kept, and a run goes to the system only while it
+// holds a character not seen before. A key or value of 0 is never kept.
+class CharMemo {
+ public:
+  uint16_t Get(uint16_t key) const { return table_[key].load(std::memory_order_relaxed); }
+  void Set(uint16_t key, uint16_t value) { table_[key].store(value, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<uint16_t> table_[0x10000];
+};
+
+// The width of the character at bytes[i] of a run (complete characters only)
+// and its key: the byte, or lead and trail byte as one number.
+inline size_t CharAt(std::string_view bytes, size_t i, uint16_t& key) {
+  const auto b = static_cast<unsigned char>(bytes[i]);
+  if (!IsLead(b) || i + 1 >= bytes.size()) {
+    key = b;
+    return 1;
+  }
+  key = static_cast<uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]));
+  return 2;
+}
+
+// decode_run of a run of complete characters, answered from memo where it can.
 template <typename DecodeRun>
-UString Decode(std::string_view bytes, DecodeRun decode_run) {
+void DecodeRunKept(std::string_view run, UString& out, DecodeRun& decode_run, CharMemo& memo) {
+  const size_t at = out.size();
+  uint16_t key;
+  for (size_t j = 0; j < run.size();) {
+    const size_t w = CharAt(run, j, key);
+    const uint16_t c = memo.Get(key);
+    if (c == 0) break;
+    out.push_back(static_cast<char16_t>(c));
+    j += w;
+    if (j == run.size()) return;
+  }
+  out.resize(at);
+  decode_run(run, out);
+  // One code unit per character pairs them up; anything else is not kept.
+  size_t chars = 0;
+  for (size_t j = 0; j < run.size(); ++chars)
+    j += CharAt(run, j, key);
+  if (out.size() - at != chars) return;
+  size_t k = at;
+  for (size_t j = 0; j < run.size(); ++k) {
+    j += CharAt(run, j, key);
+    if (out[k] != 0) memo.Set(key, out[k]);
+  }
+}
+
+// Decodes bytes; runs of complete double-byte characters and half-width
+// katakana go to decode_run(std::string_view run, UString& out), or are
+// answered from memo (when given) where it knows every character.
+template <typename DecodeRun>
+UString Decode(std::string_view bytes, DecodeRun decode_run, CharMemo* memo = nullptr) {
   UString out;
   out.reserve(bytes.size());
   size_t i = 0;
@@ -75,7 +131,10 @@ UString Decode(std::string_view bytes, DecodeRun decode_run) {
       if (!(i + 1 < bytes.size() && IsTrail(static_cast<unsigned char>(bytes[i + 1])))) break;
       i += 2;
     }
-    decode_run(bytes.substr(start, i - start), out);
+    if (memo)
+      DecodeRunKept(bytes.substr(start, i - start), out, decode_run, *memo);
+    else
+      decode_run(bytes.substr(start, i - start), out);
   }
   return out;
 }
@@ -86,12 +145,45 @@ inline bool IsUnmappedPrivateUse(char16_t c) {
   return c >= 0xE758 && c <= 0xF8FF && !LoneByteOf(c);
 }
 
+// encode_run of a run, answered from memo where it can (keys are the code
+// units, values the bytes as CharAt reads them).
+template <typename EncodeRun>
+bool EncodeRunKept(UStringView run, std::string& out, EncodeRun& encode_run, CharMemo& memo) {
+  const size_t at = out.size();
+  for (size_t j = 0; j < run.size(); ++j) {
+    const uint16_t b = memo.Get(run[j]);
+    if (b == 0) break;
+    if (b > 0xFF) out.push_back(static_cast<char>(b >> 8));
+    out.push_back(static_cast<char>(b & 0xFF));
+    if (j + 1 == run.size()) return true;
+  }
+  out.resize(at);
+  if (!encode_run(run, out)) return false;
+  // One character per code unit pairs them up (never so for surrogates).
+  const std::string_view got = std::string_view(out).substr(at);
+  std::string_view::size_type i = 0;
+  uint16_t key[2] = {};
+  for (size_t j = 0; j < run.size(); ++j) {
+    if (i >= got.size() || (run[j] >= 0xD800 && run[j] <= 0xDFFF)) return true;
+    i += CharAt(got, i, key[0]);
+  }
+  if (i != got.size()) return true;
+  i = 0;
+  for (char16_t c : run) {
+    i += CharAt(got, i, key[1]);
+    if (key[1] != 0) memo.Set(c, key[1]);
+  }
+  return true;
+}
+
 // Encodes text; runs of other characters from U+0080 up go to
 // encode_run(UStringView run, std::string& out), which returns false when it
-// refuses one. A character without a mapping becomes "?", or makes an exact
+// refuses one, or are answered from memo (when given) where it knows every
+// character. A character without a mapping becomes "?", or makes an exact
 // encoding fail. False when the encoding failed.
 template <typename EncodeRun>
-bool Encode(UStringView text, bool exact, std::string& out, EncodeRun encode_run) {
+bool Encode(UStringView text, bool exact, std::string& out, EncodeRun encode_run,
+            CharMemo* memo = nullptr) {
   out.reserve(out.size() + text.size() * 2);
   size_t i = 0;
   while (i < text.size()) {
@@ -112,7 +204,8 @@ bool Encode(UStringView text, bool exact, std::string& out, EncodeRun encode_run
     while (i < text.size() && text[i] >= 0x80 && !LoneByteOf(text[i]) &&
            !IsUnmappedPrivateUse(text[i]))
       ++i;
-    if (!encode_run(text.substr(start, i - start), out)) return false;
+    const UStringView run = text.substr(start, i - start);
+    if (!(memo ? EncodeRunKept(run, out, encode_run, *memo) : encode_run(run, out))) return false;
   }
   return true;
 }

@@ -667,6 +667,223 @@ TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
   EXPECT_EZDXF_CLEAN(files);
 }
 
+// Grouped lines and texts of a linear, a radius, a diameter and an angular
+// dimension; a group that is no dimension; the same linear group inside a block.
+void BuildDimensionGroups(TJwwData& d) {
+  NewDrawing(d);
+  const UString f = u"ＭＳ ゴシック";
+  // Linear, group 11: the line, two extension lines and the text along it.
+  ASSERT_TRUE(d.AddEntLine({.cn = 11, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 100}));
+  ASSERT_TRUE(d.AddEntLine({.cn = 11, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = -20, .py2 = 2}));
+  ASSERT_TRUE(d.AddEntLine({.cn = 11,
+                            .ly = 1,
+                            .co = 1,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = 100,
+                            .py1 = -20,
+                            .px2 = 100,
+                            .py2 = 2}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 11,
+                                    .ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .px1 = 40,
+                                    .py1 = 1,
+                                    .px2 = 60,
+                                    .py2 = 1,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = f,
+                                    .ps = u"100"}));
+  ASSERT_TRUE(d.AddEntLine(
+      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 50, .px2 = 10, .py2 = 50}));  // not grouped:
+                                                                                // stays a line
+  // Radius, group 12: centre (200, 0), the arrow at the curve end.
+  ASSERT_TRUE(d.AddEntLine({.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 200, .px2 = 230}));
+  ASSERT_TRUE(d.AddEntLine(
+      {.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 230, .px2 = 227, .py2 = 1}));
+  ASSERT_TRUE(d.AddEntLine(
+      {.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 230, .px2 = 227, .py2 = -1}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 12,
+                                    .ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .px1 = 210,
+                                    .py1 = 1,
+                                    .px2 = 220,
+                                    .py2 = 1,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = f,
+                                    .ps = u"R30"}));
+  // Diameter, group 13, with a filled arrow.
+  ASSERT_TRUE(d.AddEntLine({.cn = 13,
+                            .ly = 1,
+                            .co = 1,
+                            .tp = 1,
+                            .wd = 1,
+                            .px1 = 300,
+                            .py1 = -20,
+                            .px2 = 300,
+                            .py2 = 20}));
+  ASSERT_TRUE(d.AddEntSolid(Solid3Args{.cn = 13,
+                                       .ly = 1,
+                                       .co = 1,
+                                       .tp = 1,
+                                       .wd = 1,
+                                       .px1 = 300,
+                                       .py1 = 20,
+                                       .px2 = 299,
+                                       .py2 = 17,
+                                       .px3 = 301,
+                                       .py3 = 17}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 13,
+                                    .ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .px1 = 298,
+                                    .py1 = -5,
+                                    .px2 = 298,
+                                    .py2 = 5,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pa = 90,
+                                    .pf = f,
+                                    .ps = u"φ40"}));
+  // Angular, group 14: an arc of 45 degrees about (400, 0).
+  ASSERT_TRUE(d.AddEntArc(
+      {.cn = 14, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px = 400, .pr = 20, .ph = 1, .pda = 45}));
+  ASSERT_TRUE(d.AddEntLine({.cn = 14, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 400, .px2 = 425}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 14,
+                                    .ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .px1 = 421,
+                                    .py1 = 8,
+                                    .px2 = 426,
+                                    .py2 = 13,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pa = 45,
+                                    .pf = f,
+                                    .ps = u"45°"}));
+  // Group 15 is a room label: no number in its text, so no dimension.
+  ASSERT_TRUE(d.AddEntLine(
+      {.cn = 15, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 100, .px2 = 30, .py2 = 100}));
+  ASSERT_TRUE(d.AddEntLine({.cn = 15, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 100, .py2 = 120}));
+  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 15,
+                                    .ly = 1,
+                                    .co = 1,
+                                    .tp = 1,
+                                    .wd = 1,
+                                    .px1 = 5,
+                                    .py1 = 105,
+                                    .px2 = 15,
+                                    .py2 = 105,
+                                    .pw = 3,
+                                    .ph = 3,
+                                    .pf = f,
+                                    .ps = u"居間"}));
+  ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"DIMS"}));
+  ASSERT_TRUE(d.AddBlkLine(0, {.cn = 21, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 10}));
+  ASSERT_TRUE(d.AddBlkMoji(0, MojiArgs{.cn = 21,
+                                       .ly = 1,
+                                       .co = 1,
+                                       .tp = 1,
+                                       .wd = 1,
+                                       .px1 = 4,
+                                       .py1 = 1,
+                                       .px2 = 6,
+                                       .py2 = 1,
+                                       .pw = 1,
+                                       .ph = 1,
+                                       .pf = f,
+                                       .ps = u"10"}));
+  ASSERT_TRUE(d.AddEntBlock({.ly = 1, .co = 1, .tp = 1, .wd = 1, .py = -50, .pbx = 1, .pby = 1}));
+  ASSERT_TRUE(d.AddEntPost());
+}
+
+TEST(DxfExport, DimensionGroupsBecomeDimensions) {
+  TJwwData d;
+  BuildDimensionGroups(d);
+  const double W = PaperW(d) / 2, H = PaperH(d) / 2;
+  DxfExportSettings off;
+  const auto plain = EntitiesOf(Export(d, off));
+  EXPECT_TRUE(OfType(plain, "DIMENSION").empty());
+  EXPECT_EQ(OfType(plain, "LINE").size(), 11u);
+
+  DxfExportSettings s;
+  s.ConvertDimensionGroups = true;
+  const auto all = EntitiesOf(Export(d, s));
+  const auto dims = OfType(all, "DIMENSION");
+  ASSERT_EQ(dims.size(), 4u);
+  // Type (with the flags: own block, text placed by hand), and the points.
+  struct Want {
+    int type;
+    std::string text;
+    std::vector<std::pair<int, double>> at;
+  };
+  const std::vector<Want> want = {
+      {160, "100", {{10, 100 + W}, {20, H}, {13, W}, {23, -20 + H}, {14, 100 + W}, {50, 0}}},
+      {164, "R30", {{10, 200 + W}, {20, H}, {15, 230 + W}, {25, H}}},
+      {163, "", {{10, 300 + W}, {20, 20 + H}, {15, 300 + W}, {25, -20 + H}}},
+      {165, "", {{13, 420 + W}, {23, H}, {15, 400 + W}, {25, H}}},
+  };
+  std::vector<std::string> pictures;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const Ent& e = dims[i];
+    EXPECT_EQ(std::stoi(e.Str(70)), want[i].type) << i;
+    if (!want[i].text.empty()) {
+      EXPECT_EQ(e.Str(1), want[i].text);
+    }
+    for (const auto& [code, v] : want[i].at)
+      EXPECT_NEAR(e.Num(code), v, 1e-9) << i << " group " << code;
+    EXPECT_EQ(e.Str(2).rfind("*D", 0), 0u) << e.Str(2);
+    EXPECT_EQ(e.Str(3), "ISO-25");
+    EXPECT_EQ(e.Str(8), "0-1");
+    pictures.push_back(e.Str(2));
+  }
+  // Each picture holds its group's own entities where they were drawn.
+  EXPECT_EQ(OfType(all, "LINE", pictures[0]).size(), 3u);
+  EXPECT_EQ(OfType(all, "TEXT", pictures[0]).size(), 1u);
+  EXPECT_NEAR(OfType(all, "LINE", pictures[0])[0].Num(11), 100 + W, 1e-9);
+  EXPECT_EQ(OfType(all, "LINE", pictures[1]).size(), 3u);
+  EXPECT_EQ(OfType(all, "SOLID", pictures[2]).size(), 1u);
+  EXPECT_EQ(OfType(all, "ARC", pictures[3]).size(), 1u);
+  // What is no dimension stays as it was: the ungrouped line and the label.
+  EXPECT_EQ(OfType(all, "LINE").size(), 3u);
+  const auto texts = OfType(all, "TEXT");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(OfType(all, "ARC").empty());
+  // Inside a block the dimension keeps the block's own coordinates.
+  const auto inner = OfType(all, "DIMENSION", "DIMS");
+  ASSERT_EQ(inner.size(), 1u);
+  EXPECT_DOUBLE_EQ(inner[0].Num(10), 10);
+  EXPECT_DOUBLE_EQ(inner[0].Num(14), 10);
+  EXPECT_TRUE(OfType(all, "LINE", "DIMS").empty());
+  EXPECT_EQ(OfType(all, "LINE", inner[0].Str(2)).size(), 1u);
+
+  TempDir tmp;
+  std::vector<fs::path> files;
+  for (int32_t ver : {kDxfAC1009, kDxfAC1015, kDxfAC1021})
+    for (int32_t mode : {0, 1, 2}) {
+      DxfExportSettings t;
+      t.ConvertDimensionGroups = true;
+      t.SpaceMode = mode;
+      t.JoinPolylines = mode == 1;
+      const auto got = EntitiesOf(Export(d, t, ver));
+      EXPECT_EQ(OfType(got, "DIMENSION").size(), 4u) << ver << " " << mode;
+      files.push_back(tmp.path() / ("d" + std::to_string(ver) + std::to_string(mode) + ".dxf"));
+      WriteFile(files.back(), Export(d, t, ver));
+    }
+  EXPECT_EZDXF_CLEAN(files);
+}
+
 // The other document kinds go through the same routine.
 TEST(DxfExport, FiguresAndOlderFormats) {
   TJwsData jws;

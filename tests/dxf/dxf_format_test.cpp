@@ -57,13 +57,14 @@ TEST(FormatReal, Table) {
     EXPECT_EQ(FormatReal(c.v), c.text) << c.v;
 }
 
-// From 1 up to 1.0E15 the text is C's "%.15g" with ".0" where it has no point:
-// short numbers (most coordinates) and long ones (results of arithmetic) alike.
+// From 1 up to 1.0E15 (and 1.0E-4 up to 1 for short decimals) the text is C's
+// "%.15g" with ".0" where it has no point: short numbers (most coordinates)
+// and long ones (results of arithmetic) alike.
 TEST(FormatReal, AgreesWithFifteenDigitRounding) {
   std::mt19937_64 random(13);
   for (int i = 0; i < 200000; ++i) {
     double v;
-    switch (i % 4) {
+    switch (i % 5) {
       case 0:  // a few decimals
         v = static_cast<double>(random() % 100000000) / 1000;
         break;
@@ -73,11 +74,14 @@ TEST(FormatReal, AgreesWithFifteenDigitRounding) {
       case 2:  // any digits
         v = std::ldexp(static_cast<double>(random() >> 11), -52) * std::pow(10.0, random() % 15);
         break;
-      default:  // near the fifteenth digit
+      case 3:  // near the fifteenth digit
         v = std::nextafter(static_cast<double>(random() % 1000000000000000), 0.0);
         break;
+      default:  // below one, up to six decimals
+        v = static_cast<double>(random() % 1000000) / 1000000;
+        break;
     }
-    if (v < 1 || v >= 1.0E15) continue;
+    if (v < (i % 5 == 4 ? 1.0E-4 : 1) || v >= 1.0E15) continue;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string expected = buf;

@@ -323,8 +323,8 @@ TEST(DxfModel, TextsAndPolylinesAreStoredAsGiven) {
   EXPECT_EQ(t.h, 1.0E10);
   EXPECT_EQ(t.d, 0.5);
   EXPECT_EQ(t.a, 30.0);
-  EXPECT_EQ(t.fo, u"font");
-  EXPECT_EQ(t.st, u"text");
+  EXPECT_EQ(m.Font(t), u"font");
+  EXPECT_EQ(m.de.Text(t), u"text");
 
   const TDXF_PLinePoint v[] = {{0, 0, 0}, {1, 0, 0.5}, {1, 1, 0}};
   ASSERT_TRUE(m.AddPLine(0, 0, 1, 1, 0, 0.1, 0.2, true, -3, v));  // |n|

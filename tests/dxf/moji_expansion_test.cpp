@@ -35,7 +35,7 @@ TEST(MojiExpansion, WholeTextCodesAreStoredExpandedWithTheirLength) {
   ASSERT_TRUE(Add(m, u"m^u2"));          // formatting is not expanded
   ASSERT_EQ(m.de.Moji.size(), 4u);
   const TDXF_Moji& a = m.de.Moji[0];
-  EXPECT_EQ(a.st, u"plan.jww");
+  EXPECT_EQ(m.de.Text(a), u"plan.jww");
   EXPECT_DOUBLE_EQ(a.x2, 10 + 8 * 1.0 + 7 * 0.5);
   EXPECT_DOUBLE_EQ(a.y2, 20);
   EXPECT_EQ(a.w, 2);
@@ -44,14 +44,14 @@ TEST(MojiExpansion, WholeTextCodesAreStoredExpandedWithTheirLength) {
   EXPECT_EQ(a.col, 2);
   EXPECT_EQ(a.typ, 3);  // the text type picks the style
   EXPECT_EQ(a.bas, 1);
-  EXPECT_EQ(a.fo, u"font");
+  EXPECT_EQ(m.Font(a), u"font");
   const TDXF_Moji& b = m.de.Moji[1];
-  EXPECT_EQ(b.st, u"AB");
+  EXPECT_EQ(m.de.Text(b), u"AB");
   EXPECT_NEAR(b.x2, 10, 1e-12);
   EXPECT_NEAR(b.y2, 20 + 2.5, 1e-12);
   EXPECT_DOUBLE_EQ(m.de.Moji[2].x2, 10 + 8 * 2.0 + 7 * 1.0);
   EXPECT_TRUE(m.de.Moji[2].tate);
-  EXPECT_EQ(m.de.Moji[3].st, u"m^u2");
+  EXPECT_EQ(m.de.Text(m.de.Moji[3]), u"m^u2");
 }
 
 TEST(MojiExpansion, FormattedTextsBecomePiecesAndLines) {
@@ -65,29 +65,29 @@ TEST(MojiExpansion, FormattedTextsBecomePiecesAndLines) {
   ASSERT_TRUE(Add(m, u"x^c3y"));  // "y" in the colour of pen 3
   ASSERT_TRUE(Add(m, u"^_^_"));   // nothing visible: stored as it stands
   ASSERT_EQ(m.de.Moji.size(), 7u);
-  EXPECT_EQ(m.de.Moji[0].st, u"%f");
+  EXPECT_EQ(m.de.Text(m.de.Moji[0]), u"%f");
   const TDXF_Moji& base = m.de.Moji[1];
-  EXPECT_EQ(base.st, u"m");
+  EXPECT_EQ(m.de.Text(base), u"m");
   EXPECT_EQ(base.x1, 10);
   EXPECT_EQ(base.x2, 11);
   EXPECT_EQ(base.w, 1);
   EXPECT_EQ(base.h, 4);
   EXPECT_EQ(base.d, 0);
   const TDXF_Moji& sup = m.de.Moji[2];
-  EXPECT_EQ(sup.st, u"2");
+  EXPECT_EQ(m.de.Text(sup), u"2");
   EXPECT_EQ(sup.x1, 11);
   EXPECT_EQ(sup.y1, 22);
   EXPECT_EQ(sup.w, 0.5);
   EXPECT_EQ(sup.h, 2);
   EXPECT_EQ(sup.typ, 3);
-  EXPECT_EQ(m.de.Moji[3].st, u"ab");
+  EXPECT_EQ(m.de.Text(m.de.Moji[3]), u"ab");
   EXPECT_EQ(m.de.Moji[3].x2, 12.5);
-  EXPECT_EQ(m.de.Moji[4].st, u"x");
+  EXPECT_EQ(m.de.Text(m.de.Moji[4]), u"x");
   EXPECT_EQ(m.de.Moji[4].col, 2);
-  EXPECT_EQ(m.de.Moji[5].st, u"y");
+  EXPECT_EQ(m.de.Text(m.de.Moji[5]), u"y");
   EXPECT_EQ(m.de.Moji[5].col, 0);  // pen 3 is colour 3, the layer's: by layer
   EXPECT_EQ(m.de.Moji[5].x1, 11.25);
-  EXPECT_EQ(m.de.Moji[6].st, u"^_^_");
+  EXPECT_EQ(m.de.Text(m.de.Moji[6]), u"^_^_");
   ASSERT_EQ(m.de.Line.size(), 1u);
   const TDXF_Line& l = m.de.Line[0];
   EXPECT_EQ(l.lay, 4);
@@ -138,8 +138,8 @@ TEST(MojiExpansion, BlockTextsAndFlagsOff) {
   ASSERT_TRUE(Add(m, u"a^_b", 0, 0, bn));
   const TDXF_EntityLists& dm = m.deBlockDef[static_cast<size_t>(bn)].dm;
   ASSERT_EQ(dm.Moji.size(), 2u);
-  EXPECT_EQ(dm.Moji[0].st, u"plan.jww");
-  EXPECT_EQ(dm.Moji[1].st, u"ab");
+  EXPECT_EQ(dm.Text(dm.Moji[0]), u"plan.jww");
+  EXPECT_EQ(dm.Text(dm.Moji[1]), u"ab");
   EXPECT_EQ(dm.Line.size(), 1u);  // the underline left open runs to the end
   EXPECT_TRUE(m.de.Moji.empty());
   EXPECT_FALSE(Add(m, u"%f", 0, 0, 7));  // no such block
@@ -148,8 +148,8 @@ TEST(MojiExpansion, BlockTextsAndFlagsOff) {
   Prepare(off, false, false);
   ASSERT_TRUE(Add(off, u"%f"));
   ASSERT_TRUE(Add(off, u"a^_b"));
-  EXPECT_EQ(off.de.Moji[0].st, u"%f");
-  EXPECT_EQ(off.de.Moji[1].st, u"a^_b");
+  EXPECT_EQ(off.de.Text(off.de.Moji[0]), u"%f");
+  EXPECT_EQ(off.de.Text(off.de.Moji[1]), u"a^_b");
   EXPECT_TRUE(off.de.Line.empty());
 }
 

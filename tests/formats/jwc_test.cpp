@@ -492,6 +492,27 @@ TEST(JwcRoundTrip, DefaultUnitIsStableFromTheSecondWrite) {
   EXPECT_EQ(Written(r2), second);
 }
 
+// The paper code or drawing width set after the defaults: coordinates still
+// come back in millimetres.
+TEST(JwcRoundTrip, PaperChangedAfterTheDefaultsKeepsMillimetres) {
+  struct Case {
+    int32_t psize, draw_width;
+  } cases[] = {{3, 518}, {5, 518}, {4, 1000}, {14, 0}, {7, 420}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "psize " << c.psize << ", drawWidth " << c.draw_width);
+    TJwcData d = NewDrawing();
+    d.Enthd.psize = c.psize;
+    d.Enthd.drawWidth = c.draw_width;
+    ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 100, 50, 200, -25));
+    ASSERT_TRUE(d.AddEntPost());
+    TJwcData r;
+    ASSERT_TRUE(r.ReadBytes(Written(d)));
+    ASSERT_EQ(r.lineN, 1);
+    EXPECT_NEAR(r.EntLine[0].x1, 100, 1e-3);
+    EXPECT_NEAR(r.EntLine[0].y2, -25, 1e-3);
+  }
+}
+
 // Float values whose millimetre form is not exact in single precision for the
 // units below: file value x unit rounded to a float and divided back drifts.
 constexpr float kAwkward[] = {2.5f,     2.0f,       0.1f,        -123.456f, 1e-3f,   3.14159265f,

@@ -22,16 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
-struct RunResult {
-  int rc;
-  std::string out, err;
-};
-
-RunResult Jwwkit(const std::vector<std::string>& args) {
-  RunResult r;
-  r.rc = test::RunProgram(test::JwwkitExe(), args, {}, &r.out, &r.err);
-  return r;
-}
+using test::Jwwkit;
+using test::RunResult;
 
 UString U(const fs::path& p) {
   return platform::PathToU16(p);

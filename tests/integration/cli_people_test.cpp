@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/jwc_data.h"
 #include "platform/file_system.h"
 #include "support/drawing_fixture.h"
 #include "support/test_support.h"
@@ -21,16 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
-struct RunResult {
-  int rc;
-  std::string out, err;
-};
-
-RunResult Jwwkit(const Words& args) {
-  RunResult r;
-  r.rc = test::RunProgram(test::JwwkitExe(), args, {}, &r.out, &r.err);
-  return r;
-}
+using test::Jwwkit;
+using test::RunResult;
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -253,7 +246,16 @@ TEST(CliBatch, GoodDamagedAndMissingInputs) {
                         test::U8(dir / "a" / "renamed.jws")};
   const fs::path out = dir / "out";
 
-  for (const char* command : {"convert", "strip-points"}) {
+  // Each output keeps its input's name; what is written decides the extension.
+  struct {
+    const char* command;
+    const char* ext;
+    bool says_unreferenced;
+  } commands[] = {{"convert", ".jww", true},
+                  {"strip-points", ".jww", true},
+                  {"render", ".svg", false},
+                  {"to-dxf", ".dxf", true}};
+  for (const auto& [command, ext, says_unreferenced] : commands) {
     SCOPED_TRACE(command);
     fs::remove_all(out);
     // A dry run writes nothing, not even the folder.
@@ -262,7 +264,7 @@ TEST(CliBatch, GoodDamagedAndMissingInputs) {
     RunResult dry = Jwwkit(args);
     EXPECT_EQ(dry.rc, 1);
     EXPECT_TRUE(Has(dry.out, "5 files: 2 would be written, 3 failed")) << dry.out;
-    EXPECT_TRUE(Has(dry.out, "would leave out 1 block definition")) << dry.out;
+    EXPECT_EQ(Has(dry.out, "would leave out 1 block definition"), says_unreferenced) << dry.out;
     EXPECT_FALSE(fs::exists(out));
 
     args.pop_back();               // the last input
@@ -277,11 +279,15 @@ TEST(CliBatch, GoodDamagedAndMissingInputs) {
     EXPECT_LT(cut, missing) << r.err;
     EXPECT_LT(missing, twice) << r.err;
     EXPECT_NE(twice, std::string::npos) << r.err;
-    // Each output keeps its name; the kind decides the extension.
-    EXPECT_EQ(test::Describe(ReadBack(out / "good.jww")).front(), "L1");
-    EXPECT_TRUE(fs::exists(out / "renamed.jww"));
+    const std::string good_out = test::ReadFile(out / (std::string("good") + ext));
+    if (std::string(ext) == ".jww") {
+      EXPECT_EQ(test::Describe(ReadBack(out / "good.jww")).front(), "L1");
+    } else {
+      EXPECT_TRUE(Has(good_out, ext == std::string(".svg") ? "</svg>" : "EOF")) << good_out;
+    }
+    EXPECT_TRUE(fs::exists(out / (std::string("renamed") + ext)));
     EXPECT_FALSE(fs::exists(out / "renamed.jws"));
-    EXPECT_FALSE(fs::exists(out / "cut.jww"));
+    EXPECT_FALSE(fs::exists(out / (std::string("cut") + ext)));
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(out))
       files += e.is_regular_file() ? 1 : 0;
@@ -294,6 +300,168 @@ TEST(CliBatch, GoodDamagedAndMissingInputs) {
   }
   RunResult bad = Jwwkit({"convert", "--output-dir", test::U8(out), "--jobs", "0", inputs[0]});
   EXPECT_EQ(bad.rc, 2);
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// The line of text that holds part, or empty.
+std::string LineWith(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  if (at == std::string::npos) return "";
+  const size_t start = text.rfind('\n', at) + 1, end = text.find('\n', at);
+  return text.substr(start, end - start);
+}
+
+// Drawing on paper code 12: group 1 "walls" at 1/50 shown only, its layer 2
+// "doors" hidden and holding L1 and the text T4; L5 on [0](0). Definition 1
+// "def" (L11) is inserted by B6 and by definition 2 "spare" (L21 and the
+// insert), which no insert reaches.
+void WriteLayeredDrawing(const fs::path& path) {
+  TJwwData d;
+  test::NewDrawing(d);
+  d.Enthd.nZumen = 12;
+  d.EntLgrp[1].aStrGLayName = u"walls";
+  d.EntLgrp[1].anGLay = 1;
+  d.EntLgrp[1].adScale = 50;
+  d.EntLay[18].aStrLayName = u"doors";
+  d.EntLay[18].aanLay = 0;
+  test::AddLine(d, 1);
+  test::AddText(d, 4, u"\u56f3");
+  for (TEntJwwAttr* a : {&d.EntLine.back().att, &d.EntMoji.back().att}) {
+    a->nGLayer = 1;
+    a->nLayer = 2;
+  }
+  test::AddLine(d, 5);
+  test::AddInsert(d, 6, 1);
+  test::DefLine(test::AddDefinition(d, 1, u"def"), 11);
+  TEntJwwBlockDef& spare = test::AddDefinition(d, 2, u"spare");
+  test::DefLine(spare, 21);
+  spare.mBlock.push_back(d.EntBlock.back());
+  spare.mNo.push_back({kEntBlock, spare.mBlockN++});
+  spare.N = static_cast<int32_t>(spare.mNo.size());
+  d.MakeBlockTree();
+  d.KeepUnreferencedBlocks = true;
+  ASSERT_TRUE(d.FileOut(platform::PathToU16(path), 700));
+}
+
+// JWC drawing: layer (1) of group 0 hidden with a line, group 2 not editable
+// with a text on its layer 5, group 3 at 1/20.
+void WriteLayeredJwc(const fs::path& path) {
+  TJwcData d;
+  d.DataDefaultSet();
+  d.Enthd.psize = 99;  // file unit 1 mm: coordinates read back as built
+  d.Enthd.dataUnit = 1.0f;
+  d.EntLay[1].dispF = 0;
+  d.EntLgrp[2].srchF = 0;
+  d.EntLgrp[3].scale = 20;
+  ASSERT_TRUE(d.AddEntPre());
+  ASSERT_TRUE(d.AddEntLine(0, 1, 1, 1, 0, 0, 0, 100, 50));
+  ASSERT_TRUE(d.AddEntMoji(2, 5, 1, 0, 0, 10, 20, 10, u"abc"));
+  ASSERT_TRUE(d.AddEntPost());
+  ASSERT_TRUE(d.FileOut(platform::PathToU16(path)));
+}
+
+TEST(CliInfo, ListsLayersBlocksAndTexts) {
+  test::TempDir dir;
+  WriteLayeredDrawing(dir / "d.jww");
+  WriteLayeredJwc(dir / "d.jwc");
+  ASSERT_EQ(Jwwkit({"sample", test::U8(dir / "s.jwk")}).rc, 0);
+  const std::string all[] = {"--layers", "--blocks", "--texts"};
+  struct {
+    const char* file;
+    bool json;
+    Words parts;  // each in the output
+  } cases[] = {
+      {"d.jww",
+       true,
+       {"{\"group\":1,\"name\":\"walls\",\"state\":\"display only\",\"scale\":50,"
+        "\"entities\":2,\"layers\":[{\"layer\":0,\"name\":\"\",\"state\":\"display only\","
+        "\"entities\":0},{\"layer\":1,\"name\":\"\",\"state\":\"display only\",\"entities\":0},"
+        "{\"layer\":2,\"name\":\"doors\",\"state\":\"hidden\",\"entities\":2},",
+        "{\"group\":0,\"name\":\"\",\"state\":\"editable\",\"scale\":1,\"entities\":2,",
+        "\"blocks\":[{\"number\":1,\"name\":\"def\",\"entities\":1,\"referenced\":true,"
+        "\"inserts\":2},{\"number\":2,\"name\":\"spare\",\"entities\":2,\"referenced\":false,"
+        "\"inserts\":0}]",
+        "\"texts\":[{\"x\":4,\"y\":0,\"group\":1,\"layer\":2,\"text\":\"\xe5\x9b\xb3\"}]}\n"}},
+      {"d.jww",
+       false,
+       {"paper: 10000 \xc3\x97 7073 mm\n", "scales: [0] 1/1, [1] 1/50, [2] 1/1,",
+        "(4.000, 0.000) [1](2) \xe5\x9b\xb3\n"}},
+      {"d.jwc",
+       true,
+       {"{\"group\":0,\"name\":\"\",\"state\":\"editable\",\"scale\":1,\"entities\":1,"
+        "\"layers\":[{\"layer\":0,\"name\":\"\",\"state\":\"editable\",\"entities\":0},"
+        "{\"layer\":1,\"name\":\"\",\"state\":\"hidden\",\"entities\":1},",
+        "{\"group\":2,\"name\":\"\",\"state\":\"display only\",\"scale\":1,\"entities\":1,",
+        "{\"group\":3,\"name\":\"\",\"state\":\"editable\",\"scale\":20,",
+        "\"blocks\":[],\"texts\":[{\"x\":0,\"y\":10,\"group\":2,\"layer\":5,\"text\":\"abc\"}]}"}},
+      {"s.jwk", true, {"\"layer_groups\":[],\"blocks\":[],\"texts\":[{\"x\":-90,\"y\":45,"}},
+      {"s.jwk", false, {"layers: none (a JWK symbol has no layers)\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.json ? " --json" : ""));
+    Words args = {"info", test::U8(dir / c.file)};
+    args.insert(args.end(), std::begin(all), std::end(all));
+    if (c.json) args.push_back("--json");
+    RunResult r = Jwwkit(args);
+    ASSERT_EQ(r.rc, 0) << r.err;
+    for (const std::string& part : c.parts)
+      EXPECT_TRUE(Has(r.out, part)) << part << "\n" << r.out;
+    if (!c.json && std::string(c.file) == "d.jww") {
+      EXPECT_TRUE(Has(LineWith(r.out, "[1] walls"), "display only")) << r.out;
+      EXPECT_TRUE(Has(LineWith(r.out, "[1] walls"), "1/50")) << r.out;
+      EXPECT_TRUE(Has(LineWith(r.out, "(2) doors"), "hidden")) << r.out;
+      EXPECT_TRUE(Has(LineWith(r.out, "spare"), "(not referenced)")) << r.out;
+    }
+  }
+
+  // Real drawings: every definition and layer is listed, and the unreferenced
+  // ones are the ones the summary counts.
+  const fs::path corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  RunResult drawing =
+      Jwwkit({"info", "--json", "--layers", "--blocks", test::U8(corpus / "sample.jww")});
+  ASSERT_EQ(drawing.rc, 0) << drawing.err;
+  EXPECT_EQ(CountOf(drawing.out, "{\"number\":"), 20u);
+  EXPECT_EQ(CountOf(drawing.out, "{\"group\":"), 16u);
+  EXPECT_EQ(CountOf(drawing.out, "{\"layer\":"), 256u);
+  RunResult figure = Jwwkit({"info", "--blocks", test::U8(corpus / "jws081.jws")});
+  ASSERT_EQ(figure.rc, 0) << figure.err;
+  EXPECT_TRUE(Has(figure.out, "block definitions: 28 (1 referenced, 27 not referenced)\n"))
+      << figure.out;
+  EXPECT_EQ(CountOf(figure.out, "(not referenced)"), 27u);
+}
+
+TEST(CliSample, WritesTheKindItsNameSays) {
+  test::TempDir dir;
+  struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {{"s.jww", "JWW drawing, version 700"},
+               {"s.jws", "JWS figure, version 700"},
+               {"s.jwc", "JWC drawing"},
+               {"S.JWK", "JWK symbol"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Jwwkit({"sample", test::U8(dir / c.name)});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    RunResult info = Jwwkit({"info", "--texts", test::U8(dir / c.name)});
+    ASSERT_EQ(info.rc, 0) << info.err;
+    EXPECT_TRUE(Has(info.out, std::string(": ") + c.kind + "\n")) << info.out;
+    EXPECT_TRUE(Has(info.out, "extents: (-100.000, -60.000) - (100.000, 60.000) mm\n")) << info.out;
+    EXPECT_TRUE(Has(info.out, "(-90.000, 45.000) [0](0) jwwkit sample\n")) << info.out;
+  }
+  for (const char* name : {"s.txt", "s"}) {
+    RunResult r = Jwwkit({"sample", test::U8(dir / name)});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(Has(r.err, "none of .jww, .jws, .jwc or .jwk")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / name));
+  }
 }
 
 }  // namespace

@@ -15,16 +15,8 @@ namespace fs = std::filesystem;
 using test::Describe;
 using Words = std::vector<std::string>;
 
-struct RunResult {
-  int rc;
-  std::string out, err;
-};
-
-RunResult Jwwkit(const std::vector<std::string>& args) {
-  RunResult r;
-  r.rc = test::RunProgram(test::JwwkitExe(), args, {}, &r.out, &r.err);
-  return r;
-}
+using test::Jwwkit;
+using test::RunResult;
 
 // Drawing L1 P2t P3 T4 B6, definition "def" (P11t L12 P13) inserted by B6,
 // definition "spare" (P21) inserted by nothing; memo with a quote and a line break.
@@ -58,9 +50,10 @@ TEST(Cli, InfoShowsCountsAsTextAndJson) {
       << text.out;
   EXPECT_NE(text.out.find("  temporary                   1                  1"), std::string::npos);
   EXPECT_NE(text.out.find("texts stored in UTF-16: no"), std::string::npos);
-  EXPECT_NE(
-      text.out.find("\nextents: (1, -13) - (28, 5)\npaper: 1189 x 841 mm\nfonts: MS Gothic\n"),
-      std::string::npos)
+  EXPECT_NE(text.out.find("\nextents: (1.000, -13.000) - (28.000, 5.000) mm\n"
+                          "paper: A0 landscape, 1189 \xc3\x97 841 mm\nscales: 1/1 (every group)\n"
+                          "print scale: 0.1\nmemo: say \"hi\"\\n\xe5\x9b\xb3\nfonts: MS Gothic\n"),
+            std::string::npos)
       << text.out;
 
   RunResult json = Jwwkit({"info", "--json", in.string()});

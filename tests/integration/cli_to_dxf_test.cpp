@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int rc;
-  std::string out, err;
-};
-
-RunResult Jwwkit(const std::vector<std::string>& args) {
-  RunResult r;
-  r.rc = test::RunProgram(test::JwwkitExe(), args, {}, &r.out, &r.err);
-  return r;
-}
+using test::Jwwkit;
+using test::RunResult;
 
 class ToDxf : public ::testing::Test {
  protected:
@@ -111,6 +104,45 @@ TEST_F(ToDxf, ACutDrawingWritesNothing) {
   r = Jwwkit({"to-dxf", P("cut.jww"), P("cut.dxf"), "--force"});
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(test::ReadFile(dir_ / "cut.dxf"), "old");
+}
+
+// Drawings that each show their own "plan.png" (of a width of their own),
+// exported in parallel into one folder: every DXF must name a copy that holds
+// its own picture.
+TEST_F(ToDxf, PicturesOfTheSameNameFromParallelExportsStayApart) {
+  constexpr int kDrawings = 6;
+  std::vector<std::string> args = {"to-dxf", "--output-dir", P("out"), "--jobs", "4"};
+  for (int i = 0; i < kDrawings; ++i) {
+    const fs::path folder = dir_ / ("d" + std::to_string(i));
+    fs::create_directories(folder);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x04\0\0\0\x02\x08\x02\0\0\0", 29);
+    png[19] = static_cast<char>(i + 1);  // the width tells the pictures apart
+    test::WriteFile(folder / "plan.png", png);
+    TJwwData d;
+    test::NewDrawing(d);
+    test::AddText(d, 1, u"^@BM" + platform::PathToU16(folder / "plan.png") + u",40,30");
+    const fs::path in = folder / ("d" + std::to_string(i) + ".jww");
+    ASSERT_TRUE(d.FileOut(platform::PathToU16(in), 700));
+    args.push_back(test::U8(in));
+  }
+  const RunResult r = Jwwkit(args);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::set<std::string> copies;
+  for (int i = 0; i < kDrawings; ++i) {
+    const std::string dxf = test::ReadFile(dir_ / "out" / ("d" + std::to_string(i) + ".dxf"));
+    // The picture's file name, beside the DXF, is group 1 of the IMAGEDEF object.
+    const size_t def = dxf.find("  0\r\nIMAGEDEF\r\n");
+    ASSERT_NE(def, std::string::npos) << i;
+    const size_t code = dxf.find("\r\n  1\r\n", def);
+    ASSERT_NE(code, std::string::npos) << i;
+    const size_t start = code + 7;
+    const std::string copy = dxf.substr(start, dxf.find("\r\n", start) - start);
+    copies.insert(copy);
+    const std::string bytes = test::ReadFile(dir_ / "out" / platform::PathFromUtf8(copy));
+    ASSERT_GT(bytes.size(), 19u) << copy;
+    EXPECT_EQ(bytes[19], static_cast<char>(i + 1)) << copy;
+  }
+  EXPECT_EQ(copies.size(), static_cast<size_t>(kDrawings));
 }
 
 TEST(ToDxfHelp, DescribesEveryOption) {

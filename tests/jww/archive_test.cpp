@@ -179,9 +179,13 @@ TEST(Archive, SanitizeForWrite) {
       {u"", u""},         {u"ab^mc\\nd", u"abcd"},
       {u"a^Mb", u"a^Mb"}, {u"\x01\x02\t", u" "},
       {u"x\ry\n", u"xy"}, {u"^", u"^"},
+      {u"^^mm", u"^m"},   {u"Room A-0", u"Room A-0"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(SanitizeForWrite(c.in), c.out);
+    UString scratch;
+    EXPECT_EQ(SanitizedView(c.in, scratch), c.out) << "view form";
+  }
 }
 
 }  // namespace

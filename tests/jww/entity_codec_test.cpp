@@ -386,9 +386,15 @@ TEST(EntityCodec, ImagePathOptionsOnTexts) {
       {u"^@BMC:\\pic\\b.png", 1, u"^@BMC:\\pic\\b.png"},  // no comma: unchanged
       {u"^@BM%temp%d.png,5", 9, u"^@BMd.png,5"},
       {u"plain^mtext", 9, u"plaintext"},
+      {u"plain text", 9, u"plain text"},
+      {u"\x01^@BM%temp%e.png,5", 8, u"^@BMe.png,5"},    // the prefix shows after the clean-up
+      {u"^@BM%temp%^^mmf.png,5", 8, u"^@BM^mf.png,5"},  // cleaned once only
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(TextStrForWrite(c.in, c.opt), c.out);
+    UString scratch;
+    EXPECT_EQ(TextStrForWrite(c.in, c.opt, scratch), c.out) << "view form";
+  }
 }
 
 TEST(EntityCodec, ShortBodyDropsTheEntityAndTheNextReadFails) {

@@ -32,6 +32,31 @@ TEST(TextCodec, Cp932RoundTrip) {
   EXPECT_EQ(Utf16ToCp932(u"\U0001F600"), "?");  // nothing in 932 for it
 }
 
+// Answers for single characters are reused across texts: a text converts the
+// same whether its characters were seen before or not, and whatever stands
+// next to them (unmapped, NEC, IBM, user-defined and half-width ones included).
+TEST(TextCodec, Cp932TextsConvertAlikeWhateverWasSeenBefore) {
+  const std::string pieces[] = {"\x90\x7d\x96\xca",  // 図面
+                                "\x85\x40",          // no character there
+                                "\x81\xad",          // nor there
+                                "\x87\x90",          // NEC row 13
+                                "\xed\x40",          // NEC-selected IBM
+                                "\xfa\x40",          // IBM
+                                "\xf0\x40",          // user-defined
+                                "\xb1\xb2",          // half-width katakana
+                                "\x82\xa0"};         // あ
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& a : pieces) {
+      for (const std::string& b : pieces) {
+        const UString ta = Cp932ToUtf16(a), tb = Cp932ToUtf16(b);
+        EXPECT_EQ(Cp932ToUtf16(a + b), ta + tb) << a << b;
+        EXPECT_EQ(Utf16ToCp932(ta + tb), Utf16ToCp932(ta) + Utf16ToCp932(tb)) << a << b;
+      }
+    }
+  }
+  EXPECT_EQ(Utf16ToCp932(u"\u56F3\U0001F600\u56F3"), "\x90\x7d?\x90\x7d");  // a pair stays one "?"
+}
+
 // Every byte below 0x80 is itself in code page 932, alone, next to double-byte
 // characters and as the lone byte after one. ICU's table would swap 0x1A, 0x1C
 // and 0x7F, so these cases also guard the ASCII fast path's neighbours.

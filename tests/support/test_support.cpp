@@ -269,4 +269,10 @@ fs::path JwwkitExe() {
   return JWWKIT_EXE;
 }
 
+RunResult Jwwkit(const std::vector<std::string>& args) {
+  RunResult r;
+  r.rc = RunProgram(JwwkitExe(), args, {}, &r.out, &r.err);
+  return r;
+}
+
 }  // namespace jwwkit::test

@@ -79,6 +79,13 @@ int RunProgram(const fs::path& program, const std::vector<std::string>& args,
 fs::path ProjectsubExe();
 fs::path JwwkitExe();
 
+// What a run of the built jwwkit gave: its exit status and its output.
+struct RunResult {
+  int rc;
+  std::string out, err;
+};
+RunResult Jwwkit(const std::vector<std::string>& args);
+
 // A symbolic link at `link` to `target`; false where the system makes none
 // (the MinGW runtime has none, and Windows asks a privilege for them).
 bool MakeSymlink(const fs::path& target, const fs::path& link);

@@ -83,21 +83,26 @@ bool EncodeWithIcu(UStringView run, UConverter* conv, std::string& out) {
   return true;
 }
 
+// What the system answered for each character, kept for the whole process.
+constinit cp932::CharMemo kept_decodes;
+constinit cp932::CharMemo kept_encodes;
+
 }  // namespace
 
 // ICU's table swaps 0x1A, 0x1C and 0x7F and lacks Windows' lone-byte
 // mappings: those never reach it.
 UString Cp932ToUtf16(std::string_view bytes) {
   if (IsAscii(bytes)) return UString(bytes.begin(), bytes.end());
-  return cp932::Decode(bytes, DecodeWithIcu);
+  return cp932::Decode(bytes, DecodeWithIcu, &kept_decodes);
 }
 
 std::string Utf16ToCp932(UStringView text) {
   if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::string out;
-  if (!cp932::Encode(text, false, out, [](UStringView run, std::string& to) {
-        return EncodeWithIcu(run, Cp932Converter(), to);
-      }))
+  if (!cp932::Encode(
+          text, false, out,
+          [](UStringView run, std::string& to) { return EncodeWithIcu(run, Cp932Converter(), to); },
+          &kept_encodes))
     return std::string();
   return out;
 }

@@ -75,20 +75,26 @@ bool EncodeCp932Run(UStringView run, bool exact, std::string& out) {
   return true;
 }
 
+// What the system answered for each character, kept for the whole process.
+constinit cp932::CharMemo kept_decodes;
+constinit cp932::CharMemo kept_encodes;
+
 }  // namespace
 
 UString Cp932ToUtf16(std::string_view bytes) {
   if (IsAscii(bytes)) return UString(bytes.begin(), bytes.end());
-  return cp932::Decode(bytes,
-                       [](std::string_view run, UString& out) { DecodeInto(kCp932, run, out); });
+  return cp932::Decode(
+      bytes, [](std::string_view run, UString& out) { DecodeInto(kCp932, run, out); },
+      &kept_decodes);
 }
 
 std::string Utf16ToCp932(UStringView text) {
   if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::string out;
-  if (!cp932::Encode(text, false, out, [](UStringView run, std::string& to) {
-        return EncodeCp932Run(run, false, to);
-      }))
+  if (!cp932::Encode(
+          text, false, out,
+          [](UStringView run, std::string& to) { return EncodeCp932Run(run, false, to); },
+          &kept_encodes))
     return std::string();
   return out;
 }
