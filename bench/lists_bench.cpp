@@ -19,7 +19,10 @@ std::string JwkOfTexts(int n) {
   d.AddEntPre();
   for (int i = 0; i < n; ++i) {
     const std::string label = "T" + std::to_string(i);
-    d.AddEntMoji(0, 0, 1, 0, i, 0, i + 1, 0, UString(label.begin(), label.end()));
+    d.AddEntMoji({.mn = 1,
+                  .px1 = static_cast<double>(i),
+                  .px2 = i + 1.0,
+                  .ps = UString(label.begin(), label.end())});
   }
   d.AddEntPost();
   std::string bytes;

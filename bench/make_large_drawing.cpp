@@ -158,7 +158,13 @@ bool WriteSymbol(const char* out, uint32_t count) {
   k.AddEntPre();
   for (uint32_t i = 0; i < count; ++i) {
     const TEntJwwMoji m = Text(i);
-    k.AddEntMoji(0, i % 16, 1 + i % 10, 0, m.start_x, m.start_y, m.end_x, m.end_y, m.str);
+    k.AddEntMoji({.ly = static_cast<int32_t>(i % 16),
+                  .mn = static_cast<int32_t>(1 + i % 10),
+                  .px1 = m.start_x,
+                  .py1 = m.start_y,
+                  .px2 = m.end_x,
+                  .py2 = m.end_y,
+                  .ps = m.str});
   }
   k.AddEntPost();
   if (!k.FileOut(platform::PathToU16(out))) {

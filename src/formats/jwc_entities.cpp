@@ -4,65 +4,60 @@ namespace jwwkit {
 
 using namespace jwc_codec;
 
-bool TJwcEntityLists::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl,
-                                 double px1, double py1, double px2, double py2) {
+bool TJwcEntityLists::AddEntLine(const JwcLineArgs& a) {
   if (!AddSlot(EntLine, lineN)) return false;
   TEntJwcLine& e = EntLine[static_cast<size_t>(lineN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
-  e.typ = CheckLtype(tp, Defaults);
-  e.col = CheckColor(co, Defaults);
-  e.lay = LayByte(lg, ly);
-  SetLineFlags(e, fl);
+  e.x1 = static_cast<float>(a.px1);
+  e.y1 = static_cast<float>(a.py1);
+  e.x2 = static_cast<float>(a.px2);
+  e.y2 = static_cast<float>(a.py2);
+  e.typ = CheckLtype(a.tp, Defaults);
+  e.col = CheckColor(a.co, Defaults);
+  e.lay = LayByte(a.lg, a.ly);
+  SetLineFlags(e, a.fl);
   return true;
 }
 
-bool TJwcEntityLists::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl,
-                                double px, double py, double pr, double ph, double psa, double pea,
-                                double pka) {
+bool TJwcEntityLists::AddEntArc(const JwcArcArgs& a) {
   if (!AddSlot(EntArc, arcN)) return false;
   TEntJwcArc2& e = EntArc[static_cast<size_t>(arcN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.r = static_cast<float>(pr);
-  e.h = static_cast<float>(ph);
-  e.st = static_cast<float>(psa);
-  e.et = static_cast<float>(pea);
-  e.tt = static_cast<float>(pka);
-  e.typ = CheckLtype(tp, Defaults);
-  e.col = CheckColor(co, Defaults);
-  e.lay = LayByte(lg, ly);
-  SetArcFlags(e, fl);
+  e.x = static_cast<float>(a.px);
+  e.y = static_cast<float>(a.py);
+  e.r = static_cast<float>(a.pr);
+  e.h = static_cast<float>(a.ph);
+  e.st = static_cast<float>(a.psa);
+  e.et = static_cast<float>(a.pea);
+  e.tt = static_cast<float>(a.pka);
+  e.typ = CheckLtype(a.tp, Defaults);
+  e.col = CheckColor(a.co, Defaults);
+  e.lay = LayByte(a.lg, a.ly);
+  SetArcFlags(e, a.fl);
   return true;
 }
 
-bool TJwcEntityLists::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1,
-                                 double py1, double px2, double py2, const UString& ps) {
+bool TJwcEntityLists::AddEntMoji(const JwcMojiArgs& a) {
   if (!AddSlot(EntMoji, mojiN)) return false;
   TEntJwcMoji2& e = EntMoji[static_cast<size_t>(mojiN - 1)];
-  e.x1 = static_cast<float>(px1);
-  e.y1 = static_cast<float>(py1);
-  e.x2 = static_cast<float>(px2);
-  e.y2 = static_cast<float>(py2);
+  e.x1 = static_cast<float>(a.px1);
+  e.y1 = static_cast<float>(a.py1);
+  e.x2 = static_cast<float>(a.px2);
+  e.y2 = static_cast<float>(a.py2);
   e.p = 0;
-  e.no = static_cast<uint8_t>(mn >= 1 && mn <= 10 ? mn : 10);
-  e.lay = LayByte(lg, ly);
-  e.s = ps;
-  SetMojiFlags(e, fl);
+  e.no = static_cast<uint8_t>(a.mn >= 1 && a.mn <= 10 ? a.mn : 10);
+  e.lay = LayByte(a.lg, a.ly);
+  e.s = a.ps;
+  SetMojiFlags(e, a.fl);
   return true;
 }
 
-bool TJwcEntityLists::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px,
-                                double py) {
+bool TJwcEntityLists::AddEntTen(const JwcTenArgs& a) {
   if (!AddSlot(EntTen, tenN)) return false;
   TEntJwcTen& e = EntTen[static_cast<size_t>(tenN - 1)];
-  e.x = static_cast<float>(px);
-  e.y = static_cast<float>(py);
-  e.lay = LayByte(lg, ly);
-  e.col = CheckColor(co, Defaults);
-  SetTenFlags(e, fl);
+  e.x = static_cast<float>(a.px);
+  e.y = static_cast<float>(a.py);
+  e.lay = LayByte(a.lg, a.ly);
+  e.col = CheckColor(a.co, Defaults);
+  SetTenFlags(e, a.fl);
   return true;
 }
 

@@ -14,6 +14,31 @@
 
 namespace jwwkit {
 
+// The arguments of the adding methods, filled by name:
+// jwc.AddEntLine({.co = 1, .tp = 1, .px2 = 10}). lg/ly are the layer group and
+// layer, co the colour, tp the line type, fl the flags; what a call leaves out
+// is 0 or empty.
+struct JwcLineArgs {
+  int32_t lg = 0, ly = 0, co = 0, tp = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+};
+// Centre, radius pr, flattening ph, start psa, end pea and tilt pka; angles in
+// degrees, stored unchanged.
+struct JwcArcArgs {
+  int32_t lg = 0, ly = 0, co = 0, tp = 0, fl = 0;
+  double px = 0, py = 0, pr = 0, ph = 0, psa = 0, pea = 0, pka = 0;
+};
+// mn is the text type (1..10, else 10), ps the text.
+struct JwcMojiArgs {
+  int32_t lg = 0, ly = 0, mn = 0, fl = 0;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  UString ps{};
+};
+struct JwcTenArgs {
+  int32_t lg = 0, ly = 0, co = 0, fl = 0;
+  double px = 0, py = 0;
+};
+
 class TJwcEntityLists {
  public:
   // Put in place of colours and line types the format cannot hold, by the
@@ -27,14 +52,10 @@ class TJwcEntityLists {
   std::vector<TEntJwcTen> EntTen;
 
   // Between AddEntPre and AddEntPost; false when the list cannot grow.
-  bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                  double py1, double px2, double py2);
-  // Angles in degrees, stored unchanged.
-  bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
-                 double pr, double ph, double psa, double pea, double pka);
-  bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                  double px2, double py2, const UString& ps);
-  bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
+  bool AddEntLine(const JwcLineArgs& a);
+  bool AddEntArc(const JwcArcArgs& a);
+  bool AddEntMoji(const JwcMojiArgs& a);
+  bool AddEntTen(const JwcTenArgs& a);
 
   // Applies f to every coordinate pair of the entities the header counts
   // (header fields lineCount, arcCount, mojiCount, tenCount).

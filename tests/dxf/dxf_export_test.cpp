@@ -906,9 +906,10 @@ TEST(DxfExport, FiguresAndOlderFormats) {
   TJwcData jwc;
   jwc.DataDefaultSet();
   ASSERT_TRUE(jwc.AddEntPre());
-  ASSERT_TRUE(jwc.AddEntLine(0, 2, 3, 2, 0, 0, 0, 10, 0));  // JWC colour 3 is green (3)
-  ASSERT_TRUE(jwc.AddEntArc(0, 5, 1, 1, 0, 5, 5, 2, 1, 0, 90, 0));
-  ASSERT_TRUE(jwc.AddEntMoji(0, 4, 3, 0, 0, 0, 10, 0, u"JWC"));
+  ASSERT_TRUE(jwc.AddEntLine({.ly = 2, .co = 3, .tp = 2, .px2 = 10}));  // JWC colour 3 is green (3)
+  ASSERT_TRUE(
+      jwc.AddEntArc({.ly = 5, .co = 1, .tp = 1, .px = 5, .py = 5, .pr = 2, .ph = 1, .pea = 90}));
+  ASSERT_TRUE(jwc.AddEntMoji({.ly = 4, .mn = 3, .px2 = 10, .ps = u"JWC"}));
   ASSERT_TRUE(jwc.AddEntPost());
   TgraAttribute ga2;
   DxfExportInput in2;
@@ -932,7 +933,7 @@ TEST(DxfExport, FiguresAndOlderFormats) {
   jwk.DataDefaultSet();
   jwk.Enthd.scale = 10;
   ASSERT_TRUE(jwk.AddEntPre());
-  ASSERT_TRUE(jwk.AddEntLine(0, 0, 1, 1, 0, 0, 0, 100, 0));
+  ASSERT_TRUE(jwk.AddEntLine({.co = 1, .tp = 1, .px2 = 100}));
   ASSERT_TRUE(jwk.AddEntPost());
   TgraAttribute ga3;
   DxfExportInput in3;

@@ -98,7 +98,7 @@ TEST(JwcHeader, TextAddressesAreSegmentAndOffset) {
   TJwcData d = NewDrawing();
   ASSERT_TRUE(d.AddEntPre());
   for (int i = 0; i < 10; ++i)
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 10, 0, u"abc"));
+    ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 10, .ps = u"abc"}));
   ASSERT_TRUE(d.AddEntPost());
   std::string out = Written(d);
   EXPECT_EQ(d.Enthd.sBufAdr2, 262184);
@@ -216,13 +216,16 @@ TEST(JwcBuild, ChecksLayersColoursTypesAndFlags) {
   TJwcData d = NewDrawing();
   d.Defaults.DefColor = 3;
   d.Defaults.DefLtype = 2;
-  ASSERT_TRUE(d.AddEntLine(16, -1, 7, 10, 1 | 4 | 16, 0, 0, 1, 1));
-  ASSERT_TRUE(d.AddEntLine(2, 5, 0x106, 18, 2 | 8 | 32, 0, 0, 1, 1));
-  ASSERT_TRUE(d.AddEntArc(1, 1, 0, 0, 1 | 2 | 16, 0, 0, 1, 1, 0, 90, 0));
-  ASSERT_TRUE(d.AddEntTen(3, 2, 9, 1 | 2 | 16 | 8, 0, 0));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 2 | 4, 0, 0, 1, 0, u"a"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 11, 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1, 0, 0, 1, 0, u"b"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 4, 0, 0, 0, 1, 0, u"c"));
+  ASSERT_TRUE(
+      d.AddEntLine({.lg = 16, .ly = -1, .co = 7, .tp = 10, .fl = 1 | 4 | 16, .px2 = 1, .py2 = 1}));
+  ASSERT_TRUE(d.AddEntLine(
+      {.lg = 2, .ly = 5, .co = 0x106, .tp = 18, .fl = 2 | 8 | 32, .px2 = 1, .py2 = 1}));
+  ASSERT_TRUE(d.AddEntArc({.lg = 1, .ly = 1, .fl = 1 | 2 | 16, .pr = 1, .ph = 1, .pea = 90}));
+  ASSERT_TRUE(d.AddEntTen({.lg = 3, .ly = 2, .co = 9, .fl = 1 | 2 | 16 | 8}));
+  ASSERT_TRUE(d.AddEntMoji({.fl = 2 | 4, .px2 = 1, .ps = u"a"}));
+  ASSERT_TRUE(
+      d.AddEntMoji({.mn = 11, .fl = 8 | 16 | 32 | 64 | 128 | 256 | 512 | 1, .px2 = 1, .ps = u"b"}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 4, .px2 = 1, .ps = u"c"}));
 
   const TEntJwcLine& a = d.EntLine[0];
   EXPECT_EQ(a.lay, 0);
@@ -254,18 +257,19 @@ TEST(JwcBuild, ChecksLayersColoursTypesAndFlags) {
 
 TEST(JwcBuild, ListsGrowBy200AndPostCutsThem) {
   TJwcData d = NewDrawing();
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 1, 1));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
   EXPECT_EQ(d.EntLine.size(), 200u);
   for (int i = 1; i < 200; ++i)
-    ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, i, 0, 1, 1));
+    ASSERT_TRUE(
+        d.AddEntLine({.co = 1, .tp = 1, .px1 = static_cast<double>(i), .px2 = 1, .py2 = 1}));
   EXPECT_EQ(d.EntLine.size(), 200u);
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 1, 1));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
   EXPECT_EQ(d.EntLine.size(), 400u);
   ASSERT_TRUE(d.AddEntPost());
   EXPECT_EQ(d.EntLine.size(), 201u);
   EXPECT_EQ(d.Enthd.lineCount, 201);
   // A loaded list at its exact size still takes an addition safely.
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 1, 1));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 1, .py2 = 1}));
   EXPECT_EQ(d.lineN, 202);
   EXPECT_GE(d.EntLine.size(), 202u);
 }
@@ -337,7 +341,8 @@ TEST(JwcExtents, ArcsAddTheirEndsAndTheAxisPointsTheyPass) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.st);
     TJwcData d = NewDrawing();
-    ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 0, 0, 10, k.h, k.st, k.et, k.tt));
+    ASSERT_TRUE(d.AddEntArc(
+        {.co = 1, .tp = 1, .pr = 10, .ph = k.h, .psa = k.st, .pea = k.et, .pka = k.tt}));
     ASSERT_TRUE(d.AddEntPost());
     ExpectExtents(d.GetMinMaxZahyo(), k.box);
   }
@@ -354,15 +359,15 @@ TEST(JwcExtents, SeedOrderTextsAndVten) {
   }
   {  // a text with coinciding ends seeds nothing; the start values stay
     TJwcData d = NewDrawing();
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 2, 2, 2, 2, u"x"));
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 70, 55, 80, 55, u"y"));
-    ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, -1, -1));
+    ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px1 = 2, .py1 = 2, .px2 = 2, .py2 = 2, .ps = u"x"}));
+    ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px1 = 70, .py1 = 55, .px2 = 80, .py2 = 55, .ps = u"y"}));
+    ASSERT_TRUE(d.AddEntTen({.co = 1, .px = -1, .py = -1}));
     ASSERT_TRUE(d.AddEntPost());
     ExpectExtents(d.GetMinMaxZahyo({50, 50, 60, 60}), {-1, -1, 80, 60});
   }
   {  // one point: widened by 10
     TJwcData d = NewDrawing();
-    ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 5, 7));
+    ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 5, .py = 7}));
     ASSERT_TRUE(d.AddEntPost());
     ExpectExtents(d.GetMinMaxZahyo(), {-5, -3, 15, 17});
   }
@@ -386,10 +391,10 @@ TEST(JwcPaper, SizesByPaperCode) {
 
 TEST(JwcEdit, MoveAndScaleEveryKind) {
   TJwcData d = NewDrawing();
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 1, 2, 3, 4));
-  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 1, 1, 2, 1, 0, 90, 0));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 1, 1, 2, 2, u"t"));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 4, 4));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 1, .py1 = 2, .px2 = 3, .py2 = 4}));
+  ASSERT_TRUE(d.AddEntArc({.co = 1, .tp = 1, .px = 1, .py = 1, .pr = 2, .ph = 1, .pea = 90}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px1 = 1, .py1 = 1, .px2 = 2, .py2 = 2, .ps = u"t"}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 4, .py = 4}));
   ASSERT_TRUE(d.AddEntVten(0, 0, 6, 6));
   ASSERT_TRUE(d.AddEntPost());
   d.MoveEntALL(10, -1);
@@ -417,13 +422,40 @@ TJwcData SampleDrawing() {
   d.Enthd.comment1 = u"図面\x01one";
   d.Enthd.comment2 = u"two";
   EXPECT_TRUE(d.AddEntPre());
-  EXPECT_TRUE(d.AddEntLine(1, 2, 3, 4, 1, 0.5, 1.5, 100.25, -7));
-  EXPECT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, -10, -10, 10, 10));
-  EXPECT_TRUE(d.AddEntArc(2, 3, 5, 9, 2, 20, 30, 5, 0.5, 45, 300.5, 12.25));
-  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 4, 1, 2, 31, 2, u"寸法\ttext"));
-  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 0, 1, 5, 31, 5, u"^@BM%temp%img.bmp,10,20"));
-  EXPECT_TRUE(d.AddEntMoji(15, 15, 10, 0, 1, 8, 31, 8, u""));
-  EXPECT_TRUE(d.AddEntTen(0, 0, 2, 1, 3.5, 4.5));
+  EXPECT_TRUE(d.AddEntLine({.lg = 1,
+                            .ly = 2,
+                            .co = 3,
+                            .tp = 4,
+                            .fl = 1,
+                            .px1 = 0.5,
+                            .py1 = 1.5,
+                            .px2 = 100.25,
+                            .py2 = -7}));
+  EXPECT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = -10, .py1 = -10, .px2 = 10, .py2 = 10}));
+  EXPECT_TRUE(d.AddEntArc({.lg = 2,
+                           .ly = 3,
+                           .co = 5,
+                           .tp = 9,
+                           .fl = 2,
+                           .px = 20,
+                           .py = 30,
+                           .pr = 5,
+                           .ph = 0.5,
+                           .psa = 45,
+                           .pea = 300.5,
+                           .pka = 12.25}));
+  EXPECT_TRUE(d.AddEntMoji(
+      {.ly = 1, .mn = 3, .fl = 4, .px1 = 1, .py1 = 2, .px2 = 31, .py2 = 2, .ps = u"寸法\ttext"}));
+  EXPECT_TRUE(d.AddEntMoji({.ly = 1,
+                            .mn = 3,
+                            .px1 = 1,
+                            .py1 = 5,
+                            .px2 = 31,
+                            .py2 = 5,
+                            .ps = u"^@BM%temp%img.bmp,10,20"}));
+  EXPECT_TRUE(d.AddEntMoji(
+      {.lg = 15, .ly = 15, .mn = 10, .px1 = 1, .py1 = 8, .px2 = 31, .py2 = 8, .ps = u""}));
+  EXPECT_TRUE(d.AddEntTen({.co = 2, .fl = 1, .px = 3.5, .py = 4.5}));
   EXPECT_TRUE(d.AddEntVten(1, 1, 8, 9));
   EXPECT_TRUE(d.AddEntPost());
   d.EntLay[17].name = u"壁";
@@ -478,8 +510,10 @@ TEST(JwcRoundTrip, BuiltDrawingReadsBackFieldForFieldAndWritesTheSameBytes) {
 
 TEST(JwcRoundTrip, DefaultUnitIsStableFromTheSecondWrite) {
   TJwcData d = NewDrawing();
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0.1, 123.456, 841.3, -17.77));
-  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 3.3, 4.4, 7.7, 0.3333, 10.1, 20.2, 0));
+  ASSERT_TRUE(
+      d.AddEntLine({.co = 1, .tp = 1, .px1 = 0.1, .py1 = 123.456, .px2 = 841.3, .py2 = -17.77}));
+  ASSERT_TRUE(d.AddEntArc(
+      {.co = 1, .tp = 1, .px = 3.3, .py = 4.4, .pr = 7.7, .ph = 0.3333, .psa = 10.1, .pea = 20.2}));
   ASSERT_TRUE(d.AddEntPost());
   std::string first = Written(d);
   TJwcData r;
@@ -637,9 +671,9 @@ TEST(JwcHostile, ForgedCountsAndAreasFail) {
 
 TEST(JwcHostile, TextAddressOutsideTheAreaLeavesTheTextEmpty) {
   TJwcData d = NewDrawing();
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"first"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"second"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"third"));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"first"}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"second"}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"third"}));
   ASSERT_TRUE(d.AddEntPost());
   std::string bytes = Written(d);
   const size_t texts = 800 + kTablesSize;
@@ -670,7 +704,7 @@ TEST(JwcWrite, AddressesBeyondSixteenBitsFailWithoutAFile) {
     SCOPED_TRACE(c.bytes);
     TJwcData d = NewDrawing();
     d.Enthd.sBufAdr1 = c.adr1;
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, UString(c.bytes, u'a')));
+    ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = UString(c.bytes, u'a')}));
     ASSERT_TRUE(d.AddEntPost());
     EXPECT_EQ(d.FileOut(platform::PathToU16(path)), c.ok);
     EXPECT_EQ(platform::IsFile(path), c.ok);

@@ -62,7 +62,7 @@ TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
   d.Enthd.scale = 100;
   d.Enthd.org_x = 1.5f;
   ASSERT_TRUE(d.AddEntPre());
-  ASSERT_TRUE(d.AddEntLine(0, 0, 2, 3, 0, 100, 0, 300, 0));
+  ASSERT_TRUE(d.AddEntLine({.co = 2, .tp = 3, .px1 = 100, .px2 = 300}));
   ASSERT_TRUE(d.AddEntPost());
   // The origin counts: the extents are (0, 0)-(3, 0) mm, so dispScale is 100 / 3.
   ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 3, 0);
@@ -74,9 +74,9 @@ TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
 
 TEST(JwkHeader, TextPositionsAndStringArea) {
   TJwkData d = NewSymbol();
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"ab"));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"\x01"));  // nothing left after cleaning
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"寸法x"));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"ab"}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"\x01"}));  // nothing left after cleaning
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"寸法x"}));
   ASSERT_TRUE(d.AddEntPost());
   std::string out = Written(d);
   EXPECT_EQ(d.Enthd.strSpace, 10);
@@ -98,8 +98,8 @@ TEST(JwkHeader, TextPositionsAndStringArea) {
 
 TEST(JwkHeader, PositionsBeyond64KiBKeepTheirHighWord) {
   TJwkData d = NewSymbol();
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, UString(70000, u'a')));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 0, 1, 0, u"tail"));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = UString(70000, u'a')}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px2 = 1, .ps = u"tail"}));
   ASSERT_TRUE(d.AddEntPost());
   std::string out = Written(d);
   EXPECT_EQ(out.substr(400 + 24 + 16, 4), Bytes().u16(70001 - 65536).u16(1).str());
@@ -167,15 +167,17 @@ TEST(JwkExtents, OriginSeedsAndScaleDivides) {
   {  // an arc at scale 10; a text with coinciding ends is skipped
     TJwkData d = NewSymbol();
     d.Enthd.scale = 10;
-    ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 100, 100, 50, 1, 0, 360, 0));
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, -500, -500, -500, -500, u"x"));
-    ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, -20, 30));
+    ASSERT_TRUE(
+        d.AddEntArc({.co = 1, .tp = 1, .px = 100, .py = 100, .pr = 50, .ph = 1, .pea = 360}));
+    ASSERT_TRUE(
+        d.AddEntMoji({.mn = 1, .px1 = -500, .py1 = -500, .px2 = -500, .py2 = -500, .ps = u"x"}));
+    ASSERT_TRUE(d.AddEntTen({.co = 1, .px = -20, .py = 30}));
     ASSERT_TRUE(d.AddEntPost());
     ExpectExtents(d.GetMinMaxZahyo(), -2, 0, 15, 15);
   }
   {  // a scale of 0 set by a caller counts as 1
     TJwkData d = NewSymbol();
-    ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 100, 0, 300, 0));
+    ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 100, .px2 = 300}));
     ASSERT_TRUE(d.AddEntPost());
     d.Enthd.scale = 0;
     ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 300, 0);
@@ -192,10 +194,10 @@ TEST(JwkExtents, OriginSeedsAndScaleDivides) {
 TEST(JwkEdit, MoveIsInMillimetresScaleInDrawingUnits) {
   TJwkData d = NewSymbol();
   d.Enthd.scale = 50;
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 10, 10));
-  ASSERT_TRUE(d.AddEntArc(0, 0, 1, 1, 0, 5, 5, 2, 1, 0, 90, 0));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 1, 1, 2, 1, u"t"));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 3, 3));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 10, .py2 = 10}));
+  ASSERT_TRUE(d.AddEntArc({.co = 1, .tp = 1, .px = 5, .py = 5, .pr = 2, .ph = 1, .pea = 90}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .px1 = 1, .py1 = 1, .px2 = 2, .py2 = 1, .ps = u"t"}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 3, .py = 3}));
   ASSERT_TRUE(d.AddEntPost());
   d.MoveEntALL(1, 0);
   EXPECT_EQ(d.EntLine[0].x1, 50);
@@ -219,12 +221,33 @@ TJwkData SampleSymbol() {
   d.Enthd.org_x = 12.5f;
   d.Enthd.org_y = -3;
   EXPECT_TRUE(d.AddEntPre());
-  EXPECT_TRUE(d.AddEntLine(1, 2, 3, 4, 1, 0.5, 1.5, 100.25, -7));
-  EXPECT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, -10, -10, 10, 10));
-  EXPECT_TRUE(d.AddEntArc(2, 3, 5, 9, 2, 20, 30, 5, 0.5, 45, 300.5, 12.25));
-  EXPECT_TRUE(d.AddEntTen(0, 0, 2, 1, 3.5, 4.5));
-  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 4, 1, 2, 31, 2, u"寸法\ttext"));
-  EXPECT_TRUE(d.AddEntMoji(0, 1, 3, 0, 1, 5, 31, 5, u"^@BM%temp%a.bmp"));
+  EXPECT_TRUE(d.AddEntLine({.lg = 1,
+                            .ly = 2,
+                            .co = 3,
+                            .tp = 4,
+                            .fl = 1,
+                            .px1 = 0.5,
+                            .py1 = 1.5,
+                            .px2 = 100.25,
+                            .py2 = -7}));
+  EXPECT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = -10, .py1 = -10, .px2 = 10, .py2 = 10}));
+  EXPECT_TRUE(d.AddEntArc({.lg = 2,
+                           .ly = 3,
+                           .co = 5,
+                           .tp = 9,
+                           .fl = 2,
+                           .px = 20,
+                           .py = 30,
+                           .pr = 5,
+                           .ph = 0.5,
+                           .psa = 45,
+                           .pea = 300.5,
+                           .pka = 12.25}));
+  EXPECT_TRUE(d.AddEntTen({.co = 2, .fl = 1, .px = 3.5, .py = 4.5}));
+  EXPECT_TRUE(d.AddEntMoji(
+      {.ly = 1, .mn = 3, .fl = 4, .px1 = 1, .py1 = 2, .px2 = 31, .py2 = 2, .ps = u"寸法\ttext"}));
+  EXPECT_TRUE(d.AddEntMoji(
+      {.ly = 1, .mn = 3, .px1 = 1, .py1 = 5, .px2 = 31, .py2 = 5, .ps = u"^@BM%temp%a.bmp"}));
   EXPECT_TRUE(d.AddEntPost());
   return d;
 }
@@ -284,7 +307,10 @@ TEST(JwkRoundTrip, ManyTextsReadInLinearTime) {
   TJwkData d = NewSymbol();
   ASSERT_TRUE(d.AddEntPre());
   for (int i = 0; i < kTexts; ++i)
-    ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, i, 0, i + 1, 0, u"文字" + UString(1, u'a' + i % 26)));
+    ASSERT_TRUE(d.AddEntMoji({.mn = 1,
+                              .px1 = static_cast<double>(i),
+                              .px2 = i + 1.0,
+                              .ps = u"文字" + UString(1, u'a' + i % 26)}));
   ASSERT_TRUE(d.AddEntPost());
   const std::string bytes = Written(d);
   const auto start = std::chrono::steady_clock::now();

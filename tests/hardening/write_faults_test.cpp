@@ -161,7 +161,7 @@ TEST(WriteFaults, JwcDiskFull) {
   d.DataDefaultSet();
   d.AddEntPre();
   for (int i = 0; i < 20000; ++i)
-    d.AddEntLine(0, 0, 1, 1, 0, 0, 0, i, i);
+    d.AddEntLine({.co = 1, .tp = 1, .px2 = static_cast<double>(i), .py2 = static_cast<double>(i)});
   d.AddEntPost();
   {
     FileSizeLimit full(64 * 1024);

@@ -147,10 +147,10 @@ void WriteFixed(const fs::path& path) {
     d.Enthd.dataUnit = 1.0f;
   }
   ASSERT_TRUE(d.AddEntPre());
-  ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 0, 0, 100, 50));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 10, 20));
-  ASSERT_TRUE(d.AddEntTen(0, 0, 1, 0, 30, -40));
-  ASSERT_TRUE(d.AddEntMoji(0, 0, 1, 0, 0, 10, 20, 10, u"abc"));
+  ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px2 = 100, .py2 = 50}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 10, .py = 20}));
+  ASSERT_TRUE(d.AddEntTen({.co = 1, .px = 30, .py = -40}));
+  ASSERT_TRUE(d.AddEntMoji({.mn = 1, .py1 = 10, .px2 = 20, .py2 = 10, .ps = u"abc"}));
   ASSERT_TRUE(d.AddEntPost());
   ASSERT_TRUE(d.FileOut(U(path)));
 }

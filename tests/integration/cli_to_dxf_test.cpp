@@ -56,7 +56,7 @@ TEST_F(ToDxf, WritesEveryVersionAndSaysWhat) {
   TJwcData jwc;
   jwc.DataDefaultSet();
   ASSERT_TRUE(jwc.AddEntPre());
-  ASSERT_TRUE(jwc.AddEntLine(0, 1, 1, 1, 0, 0, 0, 10, 10));
+  ASSERT_TRUE(jwc.AddEntLine({.ly = 1, .co = 1, .tp = 1, .px2 = 10, .py2 = 10}));
   ASSERT_TRUE(jwc.AddEntPost());
   ASSERT_TRUE(jwc.FileOut(platform::PathToU16(dir_ / "in.jwc")));
   const RunResult r = Jwwkit({"to-dxf", P("in.jwc"), P("jwc.dxf")});

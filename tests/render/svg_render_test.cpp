@@ -227,7 +227,7 @@ TEST(SvgRender, SymbolsComeOntoThePaperAtTheirScale) {
   k.DataDefaultSet();
   k.Enthd.scale = 100;
   ASSERT_TRUE(k.AddEntPre());
-  ASSERT_TRUE(k.AddEntLine(0, 0, 2, 1, 0, 0, 0, 1000, 0));
+  ASSERT_TRUE(k.AddEntLine({.co = 2, .tp = 1, .px2 = 1000}));
   ASSERT_TRUE(k.AddEntPost());
   TgraAttribute ga;
   PrepareRenderAttributes(k, SvgBackground::kWhite, ga);
@@ -240,7 +240,7 @@ TEST(SvgRender, SymbolsComeOntoThePaperAtTheirScale) {
   c.DataDefaultSet();
   c.Enthd.psize = 3;  // A3
   ASSERT_TRUE(c.AddEntPre());
-  ASSERT_TRUE(c.AddEntMoji(0, 0, 5, 0, 0, 0, 40, 0, u"AB"));  // text type 5: 5 mm
+  ASSERT_TRUE(c.AddEntMoji({.mn = 5, .px2 = 40, .ps = u"AB"}));  // text type 5: 5 mm
   ASSERT_TRUE(c.AddEntPost());
   PrepareRenderAttributes(c, SvgBackground::kWhite, ga);
   svg.clear();
