@@ -72,13 +72,17 @@ bool BuildFixed(Doc& d) {
   if (!d.AddEntPre()) return false;
   bool ok = true;
   for (int i = 0; i < 4 && ok; ++i)
-    ok = d.AddEntLine(0, 0, 1, 1, 0, kFrame[i][0], kFrame[i][1], kFrame[(i + 1) % 4][0],
-                      kFrame[(i + 1) % 4][1]);
+    ok = d.AddEntLine({.co = 1,
+                       .tp = 1,
+                       .px1 = kFrame[i][0],
+                       .py1 = kFrame[i][1],
+                       .px2 = kFrame[(i + 1) % 4][0],
+                       .py2 = kFrame[(i + 1) % 4][1]});
   // The text line ends where its 13 characters of 3 mm end.
-  ok = ok && d.AddEntArc(0, 0, 2, 1, 0, 0, 0, 30, 1, 0, 360, 0) &&
-       d.AddEntMoji(0, 0, 3, 0, -90, 45, -90 + 13 * 3, 45, kText);
+  ok = ok && d.AddEntArc({.co = 2, .tp = 1, .pr = 30, .ph = 1, .pea = 360}) &&
+       d.AddEntMoji({.mn = 3, .px1 = -90, .py1 = 45, .px2 = -90 + 13 * 3, .py2 = 45, .ps = kText});
   for (int i = 0; i < 4 && ok; ++i)
-    ok = d.AddEntTen(0, 0, 1, 0, kPoints[i][0], kPoints[i][1]);
+    ok = d.AddEntTen({.co = 1, .px = kPoints[i][0], .py = kPoints[i][1]});
   return ok && d.AddEntPost();
 }
 

@@ -537,7 +537,7 @@ TEST(JwcRoundTrip, PaperChangedAfterTheDefaultsKeepsMillimetres) {
     TJwcData d = NewDrawing();
     d.Enthd.psize = c.psize;
     d.Enthd.drawWidth = c.draw_width;
-    ASSERT_TRUE(d.AddEntLine(0, 0, 1, 1, 0, 100, 50, 200, -25));
+    ASSERT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = 100, .py1 = 50, .px2 = 200, .py2 = -25}));
     ASSERT_TRUE(d.AddEntPost());
     TJwcData r;
     ASSERT_TRUE(r.ReadBytes(Written(d)));

@@ -360,8 +360,9 @@ void WriteLayeredJwc(const fs::path& path) {
   d.EntLgrp[2].srchF = 0;
   d.EntLgrp[3].scale = 20;
   ASSERT_TRUE(d.AddEntPre());
-  ASSERT_TRUE(d.AddEntLine(0, 1, 1, 1, 0, 0, 0, 100, 50));
-  ASSERT_TRUE(d.AddEntMoji(2, 5, 1, 0, 0, 10, 20, 10, u"abc"));
+  ASSERT_TRUE(d.AddEntLine({.ly = 1, .co = 1, .tp = 1, .px2 = 100, .py2 = 50}));
+  ASSERT_TRUE(
+      d.AddEntMoji({.lg = 2, .ly = 5, .mn = 1, .py1 = 10, .px2 = 20, .py2 = 10, .ps = u"abc"}));
   ASSERT_TRUE(d.AddEntPost());
   ASSERT_TRUE(d.FileOut(platform::PathToU16(path)));
 }
