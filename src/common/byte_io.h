@@ -149,6 +149,13 @@ class ByteWriter {
     std::memcpy(buf_.data() + len_, b.data(), b.size());
     len_ += b.size();
   }
+  // Room for n more bytes (n at most kFlushSize) to be written in place; Advance
+  // then counts the k <= n of them that were.
+  char* Room(size_t n) {
+    Reserve(n);
+    return buf_.data() + len_;
+  }
+  void Advance(size_t k) { len_ += k; }
   void Fill(size_t n, uint8_t v) {
     while (n > 0) {
       Reserve(1);

@@ -232,27 +232,35 @@ void AppendDxfText(std::string& out, UStringView s, DxfTextForm form) {
 
 // ---------------------------------------------------------------- groups
 
-void DxfGroupWriter::Line(int code, const char* value, size_t n) {
-  char buf[96];
-  char* o = buf;
+char* DxfGroupWriter::Begin(int code) {
+  line_ = out_.Room(kShortLine);
+  char* o = line_;
   if (code < 10) {
     *o++ = ' ';
     *o++ = ' ';
   } else if (code < 100) {
     *o++ = ' ';
   }
-  o = std::to_chars(o, buf + 8, code).ptr;
+  o = std::to_chars(o, line_ + 8, code).ptr;
   *o++ = '\r';
   *o++ = '\n';
-  if (n <= sizeof buf - 10) {
+  return o;
+}
+
+void DxfGroupWriter::End(char* o) {
+  *o++ = '\r';
+  *o++ = '\n';
+  out_.Advance(static_cast<size_t>(o - line_));
+}
+
+void DxfGroupWriter::Line(int code, const char* value, size_t n) {
+  char* o = Begin(code);
+  if (n <= kShortLine - 12) {
     std::memcpy(o, value, n);
-    o += n;
-    *o++ = '\r';
-    *o++ = '\n';
-    out_.Bytes(std::string_view(buf, static_cast<size_t>(o - buf)));
+    End(o + n);
     return;
   }
-  out_.Bytes(std::string_view(buf, static_cast<size_t>(o - buf)));
+  out_.Advance(static_cast<size_t>(o - line_));
   out_.Bytes(std::string_view(value, n));
   out_.Bytes("\r\n");
 }
@@ -277,31 +285,31 @@ size_t Padded(int64_t v, int width, char* buf) {
 }  // namespace
 
 void DxfGroupWriter::Int(int code, int32_t v) {
-  char buf[32];
-  Line(code, buf, Padded(v, 6, buf));
+  char* o = Begin(code);
+  End(o + Padded(v, 6, o));
 }
 
 void DxfGroupWriter::Int9(int code, int32_t v) {
-  char buf[32];
-  Line(code, buf, Padded(v, 9, buf));
+  char* o = Begin(code);
+  End(o + Padded(v, 9, o));
 }
 
 void DxfGroupWriter::Plain(int code, int64_t v) {
-  char buf[32];
-  Line(code, buf, Padded(v, 0, buf));
+  char* o = Begin(code);
+  End(o + Padded(v, 0, o));
 }
 
 void DxfGroupWriter::Real(int code, double v) {
-  char buf[kFormatRealMax];
-  Line(code, buf, FormatReal(v, buf));
+  char* o = Begin(code);
+  End(o + FormatReal(v, o));
 }
 
 void DxfGroupWriter::Hex(int code, uint64_t handle) {
-  char buf[24];
-  const char* end = std::to_chars(buf, buf + sizeof buf, handle, 16).ptr;
-  for (char* c = buf; c != end; ++c)
+  char* const start = Begin(code);
+  char* const end = std::to_chars(start, start + 24, handle, 16).ptr;
+  for (char* c = start; c != end; ++c)
     if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-  Line(code, buf, static_cast<size_t>(end - buf));
+  End(end);
 }
 
 }  // namespace jwwkit

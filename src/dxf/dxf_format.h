@@ -56,7 +56,13 @@ class DxfGroupWriter {
 
  private:
   void Line(int code, const char* value, size_t n);
+  // A short group is formatted straight into the output: the code line, then
+  // the value that the caller writes at the returned place, then End.
+  static constexpr size_t kShortLine = 96;
+  char* Begin(int code);
+  void End(char* o);
   ByteWriter& out_;
+  char* line_ = nullptr;  // start of the group being written in place
 };
 
 }  // namespace jwwkit
