@@ -29,6 +29,20 @@ constexpr double kFrame[4][2] = {{-100, -60}, {100, -60}, {100, 60}, {-100, 60}}
 constexpr const char16_t* kText = u"jwwkit sample";
 constexpr double kPoints[4][2] = {{0, 0}, {80, 40}, {-80, -40}, {80, -40}};
 
+// The frame's four lines; the line records of every kind take these fields.
+template <class Doc>
+bool AddFrame(Doc& d) {
+  bool ok = true;
+  for (int i = 0; i < 4 && ok; ++i)
+    ok = d.AddEntLine({.co = 1,
+                       .tp = 1,
+                       .px1 = kFrame[i][0],
+                       .py1 = kFrame[i][1],
+                       .px2 = kFrame[(i + 1) % 4][0],
+                       .py2 = kFrame[(i + 1) % 4][1]});
+  return ok;
+}
+
 // A JWW drawing or JWS figure: the shared parts, the block definition and its
 // two inserts; the last two points are temporary.
 template <class Doc>
@@ -40,13 +54,7 @@ bool BuildDrawing(Doc& d) {
        d.AddBlkLine(mark, {.co = 2, .tp = 1, .py1 = -5, .py2 = 5}) &&
        d.AddBlkTen(mark, {.co = 2, .pb = 1}) &&
        d.AddBlkTen(mark, {.co = 2, .fl = kTemporary, .px = 5, .py = 5, .pb = 1});
-  for (int i = 0; i < 4 && ok; ++i)
-    ok = d.AddEntLine({.co = 1,
-                       .tp = 1,
-                       .px1 = kFrame[i][0],
-                       .py1 = kFrame[i][1],
-                       .px2 = kFrame[(i + 1) % 4][0],
-                       .py2 = kFrame[(i + 1) % 4][1]});
+  ok = ok && AddFrame(d);
   ok = ok && d.AddEntArc({.co = 2, .tp = 1, .fl = 8, .pr = 30, .ph = 1, .pda = 360}) &&
        d.AddEntMoji(MojiAtArgs{.co = 1,
                                .tp = 1,
@@ -70,14 +78,7 @@ bool BuildDrawing(Doc& d) {
 template <class Doc>
 bool BuildFixed(Doc& d) {
   if (!d.AddEntPre()) return false;
-  bool ok = true;
-  for (int i = 0; i < 4 && ok; ++i)
-    ok = d.AddEntLine({.co = 1,
-                       .tp = 1,
-                       .px1 = kFrame[i][0],
-                       .py1 = kFrame[i][1],
-                       .px2 = kFrame[(i + 1) % 4][0],
-                       .py2 = kFrame[(i + 1) % 4][1]});
+  bool ok = AddFrame(d);
   // The text line ends where its 13 characters of 3 mm end.
   ok = ok && d.AddEntArc({.co = 2, .tp = 1, .pr = 30, .ph = 1, .pea = 360}) &&
        d.AddEntMoji({.mn = 3, .px1 = -90, .py1 = 45, .px2 = -90 + 13 * 3, .py2 = 45, .ps = kText});
