@@ -1,7 +1,9 @@
 #include "jww/entity_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace jwwkit {
 namespace {
@@ -14,39 +16,102 @@ constexpr size_t kMinBlockDefBytes = 2 + 13 + 12 + 1 + 2;
 
 // ---- reading ----
 
+// Fixed-size fields decoded from bytes that were checked to be there as a
+// whole: a body costs one bounds check instead of one per field. It reads like
+// ByteReader, so the same field code serves both.
+class FixedIn {
+ public:
+  explicit FixedIn(std::string_view bytes) : p_(bytes.data()) {}
+  uint8_t U8() { return static_cast<uint8_t>(*p_++); }
+  uint16_t U16() { return Load<uint16_t>(); }
+  uint32_t U32() { return Load<uint32_t>(); }
+  double F64() { return std::bit_cast<double>(Load<uint64_t>()); }
+
+ private:
+  template <typename T>
+  T Load() {
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p_, sizeof(T));
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(p_[i])) << (8 * i));
+    }
+    p_ += sizeof(T);
+    return v;
+  }
+  const char* p_;
+};
+
+// Calls read(fields) over the next n bytes, checked once. Where fewer remain it
+// reads from the cursor itself, so a short body fails at the same field and
+// position as it always did.
+template <typename F>
+void ReadFixed(ByteReader& in, size_t n, F&& read) {
+  if (in.Remaining() >= n) {
+    FixedIn f(in.Bytes(n));
+    read(f);
+  } else {
+    read(in);
+  }
+}
+
+constexpr size_t AttrBytes(int32_t version) {
+  return version >= 351 ? 15 : 13;
+}
+
+template <typename In>
+void ReadAttrFields(In& in, int32_t version, TEntJwwAttr& a) {
+  a.lGroup = in.U32();
+  a.nPenStyle = in.U8();
+  a.nPenColor = in.U16();
+  a.nPenWidth = version >= 351 ? in.U16() : 0;
+  a.nLayer = in.U16();
+  a.nGLayer = in.U16();
+  a.sFlg = in.U16();
+}
+
 void ReadLineBody(ArchiveReader& ar, TEntJwwLine& e) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.start_x = in.F64();
-  e.start_y = in.F64();
-  e.end_x = in.F64();
-  e.end_y = in.F64();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 32, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.start_x = in.F64();
+    e.start_y = in.F64();
+    e.end_x = in.F64();
+    e.end_y = in.F64();
+  });
 }
 
 void ReadEnkoBody(ArchiveReader& ar, TEntJwwEnko& e) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.start_x = in.F64();
-  e.start_y = in.F64();
-  e.dHankei = in.F64();
-  e.radKaishiKaku = in.F64();
-  e.radEnkoKaku = in.F64();
-  e.radKatamukiKaku = in.F64();
-  e.dHenpeiRitsu = in.F64();
-  e.bZenEnFlg = in.U32();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 60, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.start_x = in.F64();
+    e.start_y = in.F64();
+    e.dHankei = in.F64();
+    e.radKaishiKaku = in.F64();
+    e.radEnkoKaku = in.F64();
+    e.radKatamukiKaku = in.F64();
+    e.dHenpeiRitsu = in.F64();
+    e.bZenEnFlg = in.U32();
+  });
 }
 
 // default_scale: the dBairitsu of a point without the style-100 extension.
 void ReadTenBody(ArchiveReader& ar, TEntJwwTen& e, double default_scale) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.start_x = in.F64();
-  e.start_y = in.F64();
-  e.bKariten = in.U32();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 20, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.start_x = in.F64();
+    e.start_y = in.F64();
+    e.bKariten = in.U32();
+  });
   if (e.att.nPenStyle == 100) {
-    e.nCode = in.U32();
-    e.radKaitenKaku = in.F64();
-    e.dBairitsu = in.F64();
+    ReadFixed(ar.In(), 20, [&](auto& in) {
+      e.nCode = in.U32();
+      e.radKaitenKaku = in.F64();
+      e.dBairitsu = in.F64();
+    });
   } else {
     e.nCode = 0;
     e.radKaitenKaku = 0;
@@ -55,17 +120,19 @@ void ReadTenBody(ArchiveReader& ar, TEntJwwTen& e, double default_scale) {
 }
 
 void ReadMojiBody(ArchiveReader& ar, TEntJwwMoji& e) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.start_x = in.F64();
-  e.start_y = in.F64();
-  e.end_x = in.F64();
-  e.end_y = in.F64();
-  e.nMojiShu = in.U32();
-  e.dSizeX = in.F64();
-  e.dSizeY = in.F64();
-  e.dKankaku = in.F64();
-  e.degKakudo = in.F64();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 68, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.start_x = in.F64();
+    e.start_y = in.F64();
+    e.end_x = in.F64();
+    e.end_y = in.F64();
+    e.nMojiShu = in.U32();
+    e.dSizeX = in.F64();
+    e.dSizeY = in.F64();
+    e.dKankaku = in.F64();
+    e.degKakudo = in.F64();
+  });
   e.strFontName = ar.ReadArchiveText();
   e.str = ar.ReadArchiveText();
   if (!std::isfinite(e.dSizeX)) e.dSizeX = 3.0;
@@ -98,28 +165,32 @@ void ReadSunpoBody(ArchiveReader& ar, TEntJwwSunpo& e) {
 }
 
 void ReadSolidBody(ArchiveReader& ar, TEntJwwSolid& e) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.start_x = in.F64();
-  e.start_y = in.F64();
-  e.end_x = in.F64();
-  e.end_y = in.F64();
-  e.DPoint2_x = in.F64();
-  e.DPoint2_y = in.F64();
-  e.DPoint3_x = in.F64();
-  e.DPoint3_y = in.F64();
-  e.Color = e.att.nPenColor == 10 ? in.U32() : 0;
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 64, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.start_x = in.F64();
+    e.start_y = in.F64();
+    e.end_x = in.F64();
+    e.end_y = in.F64();
+    e.DPoint2_x = in.F64();
+    e.DPoint2_y = in.F64();
+    e.DPoint3_x = in.F64();
+    e.DPoint3_y = in.F64();
+  });
+  e.Color = e.att.nPenColor == 10 ? ar.In().U32() : 0;
 }
 
 void ReadBlockBody(ArchiveReader& ar, TEntJwwBlock& e) {
-  ReadEntityAttr(ar, e.att);
-  ByteReader& in = ar.In();
-  e.DPKijunTen_x = in.F64();
-  e.DPKijunTen_y = in.F64();
-  e.dBairitsuX = in.F64();
-  e.dBairitsuY = in.F64();
-  e.radKaitenKaku = in.F64();
-  e.nNumber = in.U32();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v) + 44, [&](auto& in) {
+    ReadAttrFields(in, v, e.att);
+    e.DPKijunTen_x = in.F64();
+    e.DPKijunTen_y = in.F64();
+    e.dBairitsuX = in.F64();
+    e.dBairitsuY = in.F64();
+    e.radKaitenKaku = in.F64();
+    e.nNumber = in.U32();
+  });
 }
 
 // Smallest bytes an object of each kind takes (tag, 13-byte attribute block,
@@ -141,7 +212,10 @@ int32_t ReadOne(ByteReader& in, std::vector<T>& arr, int32_t& count, uint32_t ob
     const size_t bound = in.Remaining() / kMinBytesOfKind[kind] + 1;
     arr.reserve(arr.size() + std::max<size_t>(std::min<size_t>(objects_left, bound), 16));
   }
-  arr.resize(static_cast<size_t>(count) + 1);
+  // The element is built in place at the end; resize() would go through an
+  // out-of-line zero-filling append for every entity.
+  if (arr.size() != static_cast<size_t>(count)) arr.resize(static_cast<size_t>(count));
+  arr.emplace_back();
   ++count;
   try {
     read(arr.back());
@@ -229,6 +303,69 @@ void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadL
 
 // ---- writing ----
 
+// Basic line type for an SXF line type below version 420 (styles 31..45).
+constexpr uint8_t kStyleBelow420[] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
+// Basic colour for an SXF colour below version 420 (colours 101..116).
+constexpr uint16_t kColorBelow420[] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
+
+bool StyleValid(int32_t type, int32_t s) {
+  switch (type) {
+    case kEntLine:
+    case kEntEnko:
+      return (s >= 1 && s <= 9) || (s >= 11 && s <= 19) || (s >= 31 && s <= 62);
+    case kEntTen:
+      return s == 1 || s == 100;
+    case kEntMoji:
+      return s >= 1 && s <= 9;
+    default:
+      return true;
+  }
+}
+
+bool ColorValid(int32_t type, int32_t c) {
+  if (type >= 1 && type <= 5) return (c >= 1 && c <= 9) || (c >= 101 && c <= 356);
+  if (type == kEntSolid) return (c >= 1 && c <= 10) || (c >= 101 && c <= 356);
+  return true;
+}
+
+// The attribute block as written: numbers the version or the kind cannot
+// hold become the pens'.
+template <typename Out>
+void WriteAttrFields(Out& out, int32_t v, const TEntJwwAttr& a, int32_t type,
+                     const DefaultPens& pens) {
+  int32_t style = a.nPenStyle;
+  int32_t color = a.nPenColor;
+  bool style_fallback = false, color_fallback = false;
+  if (v < 420 && (type == kEntLine || type == kEntEnko) && style >= 31 && style <= 62) {
+    style = style <= 45 ? kStyleBelow420[style - 31] : 1;
+    style_fallback = style == 1;
+  }
+  if (v < 420 && type >= 1 && type <= 6 && color >= 101 && color <= 356) {
+    color = color <= 116 ? kColorBelow420[color - 101] : 1;
+    color_fallback = color == 1;
+  }
+  if (!StyleValid(type, style)) {
+    style = 1;
+    style_fallback = true;
+  }
+  if (!ColorValid(type, color)) {
+    color = 1;
+    color_fallback = true;
+  }
+  // Lines and arcs fall back to the default line type; points and texts to 1
+  // itself.
+  if (style_fallback && (type == kEntLine || type == kEntEnko)) style = pens.style;
+  if (color_fallback) color = pens.color;
+
+  out.U32(a.lGroup);
+  out.U8(static_cast<uint8_t>(style));
+  out.U16(static_cast<uint16_t>(color));
+  if (v >= 351) out.U16(a.nPenWidth > 30000 ? 0 : a.nPenWidth);
+  out.U16(a.nLayer > 15 ? 0 : a.nLayer);
+  out.U16(a.nGLayer > 15 ? 0 : a.nGLayer);
+  out.U16(a.sFlg);
+}
+
 struct WriteContext {
   ArchiveWriter& aw;
   const TJwwEntities& doc;
@@ -248,39 +385,79 @@ struct WriteContext {
   }
 };
 
-void WriteLineBody(const WriteContext& c, const TEntJwwLine& e, int32_t type = kEntLine) {
-  WriteEntityAttr(c.aw, e.att, type, c.opt.pens);
-  ByteWriter& out = c.aw.Out();
-  out.F64(e.start_x);
-  out.F64(e.start_y);
-  out.F64(e.end_x);
-  out.F64(e.end_y);
+// Fixed-size fields written straight into room the writer reserved once for
+// the whole body. It writes like ByteWriter, so the same field code serves both.
+class FixedOut {
+ public:
+  explicit FixedOut(char* p) : p_(p) {}
+  void U8(uint8_t v) { *p_++ = static_cast<char>(v); }
+  void U16(uint16_t v) { Store(v); }
+  void U32(uint32_t v) { Store(v); }
+  void F64(double d) { Store(std::bit_cast<uint64_t>(d)); }
+  char* End() const { return p_; }
+
+ private:
+  template <typename T>
+  void Store(T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p_, &v, sizeof(T));
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i)
+        p_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    p_ += sizeof(T);
+  }
+  char* p_;
+};
+
+// Room enough for the fixed part of any body: the largest, a solid with its
+// colour, takes 15 + 64 + 4 bytes.
+constexpr size_t kFixedRoom = 128;
+
+template <typename F>
+void WriteFixed(ByteWriter& out, F&& write) {
+  char* const start = out.Room(kFixedRoom);
+  FixedOut o(start);
+  write(o);
+  out.Advance(static_cast<size_t>(o.End() - start));
+}
+
+void WriteLineBody(const WriteContext& c, const TEntJwwLine& e) {
+  WriteFixed(c.aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, c.aw.Version(), e.att, kEntLine, c.opt.pens);
+    o.F64(e.start_x);
+    o.F64(e.start_y);
+    o.F64(e.end_x);
+    o.F64(e.end_y);
+  });
 }
 
 void WriteEnkoBody(const WriteContext& c, const TEntJwwEnko& e) {
-  WriteEntityAttr(c.aw, e.att, kEntEnko, c.opt.pens);
-  ByteWriter& out = c.aw.Out();
-  out.F64(e.start_x);
-  out.F64(e.start_y);
-  out.F64(e.dHankei);
-  out.F64(e.radKaishiKaku);
-  out.F64(e.radEnkoKaku);
-  out.F64(e.radKatamukiKaku);
-  out.F64(e.dHenpeiRitsu);
-  out.U32(e.bZenEnFlg);
+  WriteFixed(c.aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, c.aw.Version(), e.att, kEntEnko, c.opt.pens);
+    o.F64(e.start_x);
+    o.F64(e.start_y);
+    o.F64(e.dHankei);
+    o.F64(e.radKaishiKaku);
+    o.F64(e.radEnkoKaku);
+    o.F64(e.radKatamukiKaku);
+    o.F64(e.dHenpeiRitsu);
+    o.U32(e.bZenEnFlg);
+  });
 }
 
 void WriteTenBody(const WriteContext& c, const TEntJwwTen& e, uint32_t kariten) {
-  WriteEntityAttr(c.aw, e.att, kEntTen, c.opt.pens);
-  ByteWriter& out = c.aw.Out();
-  out.F64(e.start_x);
-  out.F64(e.start_y);
-  out.U32(kariten);
-  if (e.att.nPenStyle == 100) {
-    out.U32(e.nCode);
-    out.F64(e.radKaitenKaku);
-    out.F64(e.dBairitsu);
-  }
+  WriteFixed(c.aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, c.aw.Version(), e.att, kEntTen, c.opt.pens);
+    o.F64(e.start_x);
+    o.F64(e.start_y);
+    o.U32(kariten);
+    if (e.att.nPenStyle == 100) {
+      o.U32(e.nCode);
+      o.F64(e.radKaitenKaku);
+      o.F64(e.dBairitsu);
+    }
+  });
 }
 
 double ClampSize(double v) {
@@ -289,17 +466,18 @@ double ClampSize(double v) {
 
 void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, UStringView str) {
   ArchiveWriter& aw = c.aw;
-  WriteEntityAttr(aw, e.att, kEntMoji, c.opt.pens);
-  ByteWriter& out = aw.Out();
-  out.F64(e.start_x);
-  out.F64(e.start_y);
-  out.F64(e.end_x);
-  out.F64(e.end_y);
-  out.U32(e.nMojiShu);
-  out.F64(ClampSize(e.dSizeX));
-  out.F64(ClampSize(e.dSizeY));
-  out.F64(e.dKankaku);
-  out.F64(e.degKakudo);
+  WriteFixed(aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, aw.Version(), e.att, kEntMoji, c.opt.pens);
+    o.F64(e.start_x);
+    o.F64(e.start_y);
+    o.F64(e.end_x);
+    o.F64(e.end_y);
+    o.U32(e.nMojiShu);
+    o.F64(ClampSize(e.dSizeX));
+    o.F64(ClampSize(e.dSizeY));
+    o.F64(e.dKankaku);
+    o.F64(e.degKakudo);
+  });
   aw.WriteArchiveText(e.strFontName);
   aw.WriteArchiveString(str);
 }
@@ -337,28 +515,30 @@ void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
 }
 
 void WriteSolidBody(const WriteContext& c, const TEntJwwSolid& e) {
-  WriteEntityAttr(c.aw, e.att, kEntSolid, c.opt.pens);
-  ByteWriter& out = c.aw.Out();
-  out.F64(e.start_x);
-  out.F64(e.start_y);
-  out.F64(e.end_x);
-  out.F64(e.end_y);
-  out.F64(e.DPoint2_x);
-  out.F64(e.DPoint2_y);
-  out.F64(e.DPoint3_x);
-  out.F64(e.DPoint3_y);
-  if (e.att.nPenColor == 10) out.U32(e.Color);
+  WriteFixed(c.aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, c.aw.Version(), e.att, kEntSolid, c.opt.pens);
+    o.F64(e.start_x);
+    o.F64(e.start_y);
+    o.F64(e.end_x);
+    o.F64(e.end_y);
+    o.F64(e.DPoint2_x);
+    o.F64(e.DPoint2_y);
+    o.F64(e.DPoint3_x);
+    o.F64(e.DPoint3_y);
+    if (e.att.nPenColor == 10) o.U32(e.Color);
+  });
 }
 
 void WriteBlockBody(const WriteContext& c, const TEntJwwBlock& e) {
-  WriteEntityAttr(c.aw, e.att, kEntBlock, c.opt.pens);
-  ByteWriter& out = c.aw.Out();
-  out.F64(e.DPKijunTen_x);
-  out.F64(e.DPKijunTen_y);
-  out.F64(e.dBairitsuX);
-  out.F64(e.dBairitsuY);
-  out.F64(e.radKaitenKaku);
-  out.U32(c.BlockNo(e.nNumber));
+  WriteFixed(c.aw.Out(), [&](FixedOut& o) {
+    WriteAttrFields(o, c.aw.Version(), e.att, kEntBlock, c.opt.pens);
+    o.F64(e.DPKijunTen_x);
+    o.F64(e.DPKijunTen_y);
+    o.F64(e.dBairitsuX);
+    o.F64(e.dBairitsuY);
+    o.F64(e.radKaitenKaku);
+    o.U32(c.BlockNo(e.nNumber));
+  });
 }
 
 uint32_t CountWritten(const ConstEntityList& l, const WriteContext& c) {
@@ -406,42 +586,11 @@ void WriteObjects(WriteContext& c, const ConstEntityList& l) {
   });
 }
 
-// Basic line type for an SXF line type below version 420 (styles 31..45).
-constexpr uint8_t kStyleBelow420[] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
-// Basic colour for an SXF colour below version 420 (colours 101..116).
-constexpr uint16_t kColorBelow420[] = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
-
-bool StyleValid(int32_t type, int32_t s) {
-  switch (type) {
-    case kEntLine:
-    case kEntEnko:
-      return (s >= 1 && s <= 9) || (s >= 11 && s <= 19) || (s >= 31 && s <= 62);
-    case kEntTen:
-      return s == 1 || s == 100;
-    case kEntMoji:
-      return s >= 1 && s <= 9;
-    default:
-      return true;
-  }
-}
-
-bool ColorValid(int32_t type, int32_t c) {
-  if (type >= 1 && type <= 5) return (c >= 1 && c <= 9) || (c >= 101 && c <= 356);
-  if (type == kEntSolid) return (c >= 1 && c <= 10) || (c >= 101 && c <= 356);
-  return true;
-}
-
 }  // namespace
 
 void ReadEntityAttr(ArchiveReader& ar, TEntJwwAttr& a) {
-  ByteReader& in = ar.In();
-  a.lGroup = in.U32();
-  a.nPenStyle = in.U8();
-  a.nPenColor = in.U16();
-  a.nPenWidth = ar.Version() >= 351 ? in.U16() : 0;
-  a.nLayer = in.U16();
-  a.nGLayer = in.U16();
-  a.sFlg = in.U16();
+  const int32_t v = ar.Version();
+  ReadFixed(ar.In(), AttrBytes(v), [&](auto& in) { ReadAttrFields(in, v, a); });
 }
 
 void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to) {
@@ -450,39 +599,7 @@ void CopyEntityAttr(const TEntJwwAttr& from, TEntJwwAttr& to) {
 
 void WriteEntityAttr(ArchiveWriter& aw, const TEntJwwAttr& a, int32_t type,
                      const DefaultPens& pens) {
-  const int32_t v = aw.Version();
-  int32_t style = a.nPenStyle;
-  int32_t color = a.nPenColor;
-  bool style_fallback = false, color_fallback = false;
-  if (v < 420 && (type == kEntLine || type == kEntEnko) && style >= 31 && style <= 62) {
-    style = style <= 45 ? kStyleBelow420[style - 31] : 1;
-    style_fallback = style == 1;
-  }
-  if (v < 420 && type >= 1 && type <= 6 && color >= 101 && color <= 356) {
-    color = color <= 116 ? kColorBelow420[color - 101] : 1;
-    color_fallback = color == 1;
-  }
-  if (!StyleValid(type, style)) {
-    style = 1;
-    style_fallback = true;
-  }
-  if (!ColorValid(type, color)) {
-    color = 1;
-    color_fallback = true;
-  }
-  // Lines and arcs fall back to the default line type; points and texts to 1
-  // itself.
-  if (style_fallback && (type == kEntLine || type == kEntEnko)) style = pens.style;
-  if (color_fallback) color = pens.color;
-
-  ByteWriter& out = aw.Out();
-  out.U32(a.lGroup);
-  out.U8(static_cast<uint8_t>(style));
-  out.U16(static_cast<uint16_t>(color));
-  if (v >= 351) out.U16(a.nPenWidth > 30000 ? 0 : a.nPenWidth);
-  out.U16(a.nLayer > 15 ? 0 : a.nLayer);
-  out.U16(a.nGLayer > 15 ? 0 : a.nGLayer);
-  out.U16(a.sFlg);
+  WriteFixed(aw.Out(), [&](FixedOut& o) { WriteAttrFields(o, aw.Version(), a, type, pens); });
 }
 
 UString TextStrForWrite(UStringView str, int32_t file_out_opt) {
