@@ -158,6 +158,7 @@ int32_t ArchiveReader::ReadClassTag(bool accept_any_name) {
       kind = kClassList;
     }
     classes_.emplace_back(map_index_, kind);
+    index_of_kind_[kind] = map_index_;
     ++map_index_;
     return kind;
   } else if (t == 0x7FFF) {
@@ -166,6 +167,8 @@ int32_t ArchiveReader::ReadClassTag(bool accept_any_name) {
     if (t < 0x8000) return 0;
     index = t - 0x8000u;
   }
+  for (int32_t k = 1; k <= kClassList; ++k)
+    if (index_of_kind_[k] == index) return k;
   auto it = std::lower_bound(classes_.begin(), classes_.end(), index,
                              [](const auto& p, uint32_t v) { return p.first < v; });
   if (it != classes_.end() && it->first == index) return it->second;
@@ -216,7 +219,27 @@ void ArchiveWriter::WriteArchiveString(UStringView text) {
   if (n > 0) out_.Bytes(std::string_view(bytes).substr(0, n));
 }
 
+bool ArchiveWriter::WritePlainText(UStringView text) {
+  const size_t n = text.size();
+  if (utf16_ || n > 254) return false;
+  // Written in place behind its one-byte prefix; the prefix is set only when
+  // every character passed, so a refusal leaves nothing behind.
+  char* const p = out_.Room(n + 1);
+  char16_t prev = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x20 || c >= 0x80) return false;
+    if ((prev == u'^' && c == u'm') || (prev == u'\\' && c == u'n')) return false;
+    p[i + 1] = static_cast<char>(c);
+    prev = c;
+  }
+  p[0] = static_cast<char>(n);
+  out_.Advance(n + 1);
+  return true;
+}
+
 void ArchiveWriter::WriteArchiveText(UStringView text) {
+  if (WritePlainText(text)) return;
   UString scratch;
   WriteArchiveString(SanitizedView(text, scratch));
 }

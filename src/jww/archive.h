@@ -64,6 +64,11 @@ class ArchiveReader {
   uint32_t map_index_ = 1;
   // Registered classes by map index; indices only grow, so the list stays sorted.
   std::vector<std::pair<uint32_t, int32_t>> classes_;
+  // The map index last registered for each kind: nearly every tag names one of
+  // these, without a search. No tag can name index 0xFFFFFFFF.
+  uint32_t index_of_kind_[kClassList + 1] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                             0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                             0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 };
 
 class ArchiveWriter {
@@ -81,6 +86,10 @@ class ArchiveWriter {
   void WriteArchiveString(UStringView text);
   // WriteArchiveString of the text after SanitizeForWrite.
   void WriteArchiveText(UStringView text);
+  // Writes a short printable ASCII text that the clean-up keeps as it stands
+  // (most names and texts) in one pass and returns true; otherwise writes
+  // nothing and returns false.
+  bool WritePlainText(UStringView text);
   void WriteClassRef(uint32_t class_index);
   // New-class tag the first time a kind is written, a reference afterwards.
   void WriteClassTag(int32_t kind);

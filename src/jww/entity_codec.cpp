@@ -331,8 +331,8 @@ bool ColorValid(int32_t type, int32_t c) {
 // The attribute block as written: numbers the version or the kind cannot
 // hold become the pens'.
 template <typename Out>
-void WriteAttrFields(Out& out, int32_t v, const TEntJwwAttr& a, int32_t type,
-                     const DefaultPens& pens) {
+[[gnu::always_inline]] inline void WriteAttrFields(Out& out, int32_t v, const TEntJwwAttr& a,
+                                                   int32_t type, const DefaultPens& pens) {
   int32_t style = a.nPenStyle;
   int32_t color = a.nPenColor;
   bool style_fallback = false, color_fallback = false;
@@ -464,7 +464,8 @@ double ClampSize(double v) {
   return std::clamp(std::fabs(v), 1e-10, 1e10);
 }
 
-void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, UStringView str) {
+// file_out_opt: the image-path options that apply to the text.
+void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, int32_t file_out_opt) {
   ArchiveWriter& aw = c.aw;
   WriteFixed(aw.Out(), [&](FixedOut& o) {
     WriteAttrFields(o, aw.Version(), e.att, kEntMoji, c.opt.pens);
@@ -479,7 +480,11 @@ void WriteMojiBody(const WriteContext& c, const TEntJwwMoji& e, UStringView str)
     o.F64(e.degKakudo);
   });
   aw.WriteArchiveText(e.strFontName);
-  aw.WriteArchiveString(str);
+  // A plain text is its own written form unless it is an image reference.
+  if (e.str.starts_with(u"^@BM") || !aw.WritePlainText(e.str)) {
+    UString scratch;
+    aw.WriteArchiveString(TextStrForWrite(e.str, file_out_opt, scratch));
+  }
 }
 
 // Writes a dimension; below version 420 an SXF dimension of a newer drawing is
@@ -488,8 +493,7 @@ void WriteSunpo(WriteContext& c, const TEntJwwSunpo& e) {
   ArchiveWriter& aw = c.aw;
   WriteEntityAttr(aw, e.att, kEntSunpo, c.opt.pens);
   WriteLineBody(c, e.Sen);
-  UString scratch;
-  WriteMojiBody(c, e.Moji, SanitizedView(e.Moji.str, scratch));
+  WriteMojiBody(c, e.Moji, 0);  // a dimension's figure is never an image reference
   if (aw.Version() >= 420) {
     aw.Out().U16(e.bSxfMode);
     WriteLineBody(c, e.Ho1);
@@ -565,11 +569,9 @@ void WriteObjects(WriteContext& c, const ConstEntityList& l) {
       case kEntTen:
         WriteTenBody(c, l.ten[i], l.ten[i].bKariten);
         break;
-      case kEntMoji: {
-        UString scratch;
-        WriteMojiBody(c, l.moji[i], TextStrForWrite(l.moji[i].str, c.opt.file_out_opt, scratch));
+      case kEntMoji:
+        WriteMojiBody(c, l.moji[i], c.opt.file_out_opt);
         break;
-      }
       case kEntSunpo:
         WriteSunpo(c, l.sunpo[i]);
         return;  // advances the index itself

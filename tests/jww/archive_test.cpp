@@ -152,6 +152,27 @@ TEST(Archive, ClassReferenceForms) {
   EXPECT_EQ(ar.ReadClassTag(), 0);
   EXPECT_EQ(ar.ReadClassTag(), 0);
   EXPECT_EQ(ar.ReadClassTag(), 0);  // below 0x8000: no class
+
+  // Two definition classes under other names: a reference finds the older one
+  // too, and index 0 names none.
+  const std::string defs = Bytes()
+                               .u16(0xFFFF)
+                               .u16(700)
+                               .u16(3)
+                               .raw("Foo")
+                               .u16(0xFFFF)
+                               .u16(700)
+                               .u16(3)
+                               .raw("Bar")
+                               .u16(0x8001)
+                               .u16(0x8002)
+                               .u16(0x8000)
+                               .u16(0x8003)
+                               .str();
+  ByteReader din(defs);
+  ArchiveReader dar(din, 700, nullptr);
+  for (int32_t expected : {kClassList, kClassList, kClassList, kClassList, 0, 0})
+    EXPECT_EQ(dar.ReadClassTag(true), expected);
 }
 
 TEST(Archive, ClassNamesAreChecked) {
@@ -176,15 +197,35 @@ TEST(Archive, SanitizeForWrite) {
   struct Case {
     UString in, out;
   } cases[] = {
-      {u"", u""},         {u"ab^mc\\nd", u"abcd"},
-      {u"a^Mb", u"a^Mb"}, {u"\x01\x02\t", u" "},
-      {u"x\ry\n", u"xy"}, {u"^", u"^"},
-      {u"^^mm", u"^m"},   {u"Room A-0", u"Room A-0"},
+      {u"", u""},
+      {u"ab^mc\\nd", u"abcd"},
+      {u"a^Mb", u"a^Mb"},
+      {u"\x01\x02\t", u" "},
+      {u"x\ry\n", u"xy"},
+      {u"^", u"^"},
+      {u"^^mm", u"^m"},
+      {u"Room A-0", u"Room A-0"},
+      {u"ab^", u"ab^"},
+      {u"a\\", u"a\\"},
+      {u"\x7F~", u"\x7F~"},
+      {u"部屋^m1", u"部屋1"},
+      {UString(254, u'a'), UString(254, u'a')},
+      {UString(255, u'a') + u"\\n", UString(255, u'a')},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.in.size());
     EXPECT_EQ(SanitizeForWrite(c.in), c.out);
     UString scratch;
     EXPECT_EQ(SanitizedView(c.in, scratch), c.out) << "view form";
+    // The text writer, whichever way it takes, writes what the string writer
+    // writes of the cleaned text, in both encodings; a text it first tried in
+    // place and refused leaves nothing behind.
+    for (int32_t opt : {0, 32}) {
+      ByteWriter out;
+      ArchiveWriter aw(out, 700, opt);
+      aw.WriteArchiveText(c.in);
+      EXPECT_EQ(out.Take(), WriteString(c.out, opt)) << opt;
+    }
   }
 }
 
