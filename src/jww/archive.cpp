@@ -133,19 +133,23 @@ UString ArchiveReader::ReadArchiveText() {
   bool utf16;
   const std::string_view bytes = ReadStringBytes(utf16);
   if (!utf16) {
-    // Printable ASCII, the common case, is its own text: one pass, one copy.
+    // Printable ASCII, the common case, is its own text: checked while it is
+    // copied, in one pass.
+    UString s(bytes.size(), u'\0');
+    char16_t* p = s.data();
     bool printable = true;
-    for (unsigned char b : bytes)
+    for (unsigned char b : bytes) {
       printable &= b >= 0x20 && b < 0x80;
-    if (printable) return UString(bytes.begin(), bytes.end());
+      *p++ = b;
+    }
+    if (printable) return s;
   }
   UString s = DecodeString(bytes, utf16);
   s.erase(std::remove_if(s.begin(), s.end(), [](char16_t c) { return c < 0x20; }), s.end());
   return s;
 }
 
-int32_t ArchiveReader::ReadClassTag(bool accept_any_name) {
-  uint16_t t = in_.U16();
+int32_t ArchiveReader::ReadOtherClassTag(uint16_t t, bool accept_any_name) {
   uint32_t index;
   if (t == 0xFFFF) {
     in_.U16();  // schema
@@ -167,8 +171,6 @@ int32_t ArchiveReader::ReadClassTag(bool accept_any_name) {
     if (t < 0x8000) return 0;
     index = t - 0x8000u;
   }
-  for (int32_t k = 1; k <= kClassList; ++k)
-    if (index_of_kind_[k] == index) return k;
   auto it = std::lower_bound(classes_.begin(), classes_.end(), index,
                              [](const auto& p, uint32_t v) { return p.first < v; });
   if (it != classes_.end() && it->first == index) return it->second;
@@ -253,7 +255,7 @@ void ArchiveWriter::WriteClassRef(uint32_t class_index) {
   }
 }
 
-void ArchiveWriter::WriteClassTag(int32_t kind) {
+void ArchiveWriter::WriteOtherClassTag(int32_t kind) {
   if (kind < 1 || kind > kClassList) return;
   if (class_index_[kind] != 0) {
     WriteClassRef(class_index_[kind]);

@@ -47,12 +47,24 @@ class ArchiveReader {
   // current map index. A new class whose name is none of the eight archive
   // names raises the read failure unless accept_any_name is set (block
   // definitions), in which case it registers as kClassList.
-  int32_t ReadClassTag(bool accept_any_name = false);
+  int32_t ReadClassTag(bool accept_any_name = false) {
+    // A short reference to a registered class, the common tag, is found here;
+    // everything else takes the full path.
+    const uint16_t t = in_.U16();
+    if (t > 0x8000 && t != 0xFFFF) {
+      const uint32_t index = t - 0x8000u;
+      for (int32_t k = 1; k <= kClassList; ++k)
+        if (index_of_kind_[k] == index) return k;
+    }
+    return ReadOtherClassTag(t, accept_any_name);
+  }
   // An object takes the next map index (call once per object read).
   void TakeMapIndex() { ++map_index_; }
   uint32_t MapIndex() const { return map_index_; }
 
  private:
+  // The rest of a tag that starts with t.
+  int32_t ReadOtherClassTag(uint16_t t, bool accept_any_name);
   // The bytes of a string and their form (UTF-16LE or code page 932).
   std::string_view ReadStringBytes(bool& utf16);
   // The text of those bytes, up to the first NUL.
@@ -92,12 +104,20 @@ class ArchiveWriter {
   bool WritePlainText(UStringView text);
   void WriteClassRef(uint32_t class_index);
   // New-class tag the first time a kind is written, a reference afterwards.
-  void WriteClassTag(int32_t kind);
+  void WriteClassTag(int32_t kind) {
+    if (kind >= 1 && kind <= kClassList && class_index_[kind] - 1 < 32766u) {
+      out_.U16(static_cast<uint16_t>(0x8000u + class_index_[kind]));  // a short reference
+      return;
+    }
+    WriteOtherClassTag(kind);
+  }
   // The object just written takes the next map index.
   void AdvanceMapIndex() { ++map_index_; }
   uint32_t MapIndex() const { return map_index_; }
 
  private:
+  void WriteOtherClassTag(int32_t kind);
+
   ByteWriter& out_;
   int32_t version_;
   bool utf16_;
