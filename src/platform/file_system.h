@@ -133,6 +133,8 @@ class ExclusiveFile {
  private:
   intptr_t handle_ = kNoHandle;
   bool failed_ = false;
+  uint64_t written_ = 0;    // bytes written so far
+  uint64_t writeback_ = 0;  // bytes whose writeback has been started
 };
 
 // Writes a file so that it appears whole or not at all: the bytes go to a

@@ -380,14 +380,17 @@ bool ExclusiveFile::Create(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   failed_ = fd < 0;
   handle_ = fd < 0 ? kNoHandle : fd;
+  written_ = 0;
+  writeback_ = 0;
   return fd >= 0;
 }
 
 bool ExclusiveFile::Write(const void* data, size_t size) {
   if (handle_ == kNoHandle || failed_) return false;
+  const int fd = static_cast<int>(handle_);
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t n = ::write(static_cast<int>(handle_), p, size);
+    ssize_t n = ::write(fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -395,7 +398,18 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
     }
     p += n;
     size -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Start the disk writes of every few MiB as they come, so the fsync on Close
+  // waits for the tail only. Only a hint: fsync still reports any failure.
+  constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
+  if (written_ - writeback_ >= kWritebackStep) {
+    ::sync_file_range(fd, static_cast<off_t>(writeback_), static_cast<off_t>(written_ - writeback_),
+                      SYNC_FILE_RANGE_WRITE);
+    writeback_ = written_;
+  }
+#endif
   return true;
 }
 
