@@ -106,10 +106,18 @@ TEST(OnDemandFile, RefusesAFileChangedWhileRead) {
         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
         break;
     }
-    EXPECT_THROW(in.Seek(content.size()), IoError);
-    EXPECT_THROW(in.Bytes(kWindow), IoError);
-    EXPECT_THROW(in.Seek(content.size()), IoError);  // refused for good
-    EXPECT_EQ(in.Position(), 100u);
+    bool refused = false;
+    try {
+      // Never a mix: the rest is either refused or the version first opened.
+      EXPECT_TRUE(in.Bytes(content.size() - 100) == std::string_view(content).substr(100));
+    } catch (const IoError&) {
+      refused = true;
+      EXPECT_THROW(in.Seek(content.size()), IoError);  // refused for good
+      EXPECT_EQ(in.Position(), 100u);
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(refused);  // Windows reads the whole file on opening, so nothing changes under it
+#endif
     EXPECT_TRUE(first == std::string_view(content).substr(0, 100));
   }
 
@@ -139,17 +147,18 @@ TEST(OnDemandFile, ReleasedWindowsAreRefilledWithTheRightBytes) {
   size_t mismatches = 0;
   std::string_view held;
   size_t held_at = 0;
+  in.Skip(1);  // an odd start, so the reader lets go in the middle of windows
   while (in.Remaining() >= 4) {
     const size_t at = in.Position();
-    if (at % (64 * 1024) == 0) {
+    if ((at - 1) % (64 * 1024) == 0) {
       // A view taken after one release must outlive the windows read until the next.
-      if (at % (4 * kMiB) == 0 && !held.empty()) {
+      if ((at - 1) % (4 * kMiB) == 0 && !held.empty()) {
         if (held != std::string_view(content).substr(held_at, held.size())) ++mismatches;
         held = {};
       }
       in.Checkpoint();
     }
-    if (at % (4 * kMiB) == 4096) {
+    if ((at - 1) % (4 * kMiB) == 4096) {
       held = in.Bytes(4096);
       held_at = at;
       continue;
