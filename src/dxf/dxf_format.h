@@ -33,10 +33,19 @@ enum class DxfTextForm {
 // U+FFFF as the escapes of its two surrogates.
 void AppendDxfText(std::string& out, UStringView s, DxfTextForm form);
 
-// Groups: a code line and a value line.
+// Groups: a code line and a value line. Short groups are formatted straight
+// into a window of the output's buffer, handed back when the window is full,
+// before a long value, on Sync and when the writer goes away: read the output
+// only after one of these.
 class DxfGroupWriter {
  public:
   explicit DxfGroupWriter(ByteWriter& out) : out_(out) {}
+  ~DxfGroupWriter() { Sync(); }
+  DxfGroupWriter(const DxfGroupWriter&) = delete;
+  DxfGroupWriter& operator=(const DxfGroupWriter&) = delete;
+
+  // Hands the bytes of the window to the output.
+  void Sync();
 
   void Str(int code, std::string_view value);  // bytes as they are
   void Int(int code, int32_t v);               // "%6d"
@@ -59,10 +68,19 @@ class DxfGroupWriter {
   // A short group is formatted straight into the output: the code line, then
   // the value that the caller writes at the returned place, then End.
   static constexpr size_t kShortLine = 96;
+  static constexpr size_t kWindow = 4096;
   char* Begin(int code);
-  void End(char* o);
+  void End(char* o) {
+    o[0] = '\r';
+    o[1] = '\n';
+    cur_ = o + 2;
+  }
+  void Refill();
   ByteWriter& out_;
-  char* line_ = nullptr;  // start of the group being written in place
+  // The window: [base_, end_) of the output's buffer, written up to cur_.
+  char* base_ = nullptr;
+  char* cur_ = nullptr;
+  char* end_ = nullptr;
 };
 
 }  // namespace jwwkit
