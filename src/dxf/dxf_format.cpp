@@ -259,25 +259,6 @@ void AppendDxfText(std::string& out, UStringView s, DxfTextForm form) {
 
 // ---------------------------------------------------------------- groups
 
-namespace {
-
-// The code lines of codes 0 to 999, right-aligned in three characters.
-struct CodeLines {
-  char line[1000][8];
-  constexpr CodeLines() : line() {
-    for (int c = 0; c < 1000; ++c) {
-      line[c][0] = c < 100 ? ' ' : static_cast<char>('0' + c / 100);
-      line[c][1] = c < 10 ? ' ' : static_cast<char>('0' + c / 10 % 10);
-      line[c][2] = static_cast<char>('0' + c % 10);
-      line[c][3] = '\r';
-      line[c][4] = '\n';
-    }
-  }
-};
-constexpr CodeLines kCodeLines;
-
-}  // namespace
-
 void DxfGroupWriter::Sync() {
   if (base_) out_.Advance(static_cast<size_t>(cur_ - base_));
   base_ = cur_ = end_ = nullptr;
@@ -289,13 +270,8 @@ void DxfGroupWriter::Refill() {
   end_ = base_ + kWindow;
 }
 
-char* DxfGroupWriter::Begin(int code) {
-  if (static_cast<size_t>(end_ - cur_) < kShortLine) Refill();
+char* DxfGroupWriter::BeginOther(int code) {
   char* o = cur_;
-  if (code >= 0 && code < 1000) {
-    std::memcpy(o, kCodeLines.line[code], 8);
-    return o + 5;
-  }
   if (code < 10) {
     *o++ = ' ';
     *o++ = ' ';
@@ -308,21 +284,11 @@ char* DxfGroupWriter::Begin(int code) {
   return o;
 }
 
-void DxfGroupWriter::Line(int code, const char* value, size_t n) {
-  char* o = Begin(code);
-  if (n <= kShortLine - 12) {
-    std::memcpy(o, value, n);
-    End(o + n);
-    return;
-  }
-  cur_ = o;
+void DxfGroupWriter::LongLine(int code, std::string_view value) {
+  cur_ = Begin(code);
   Sync();
-  out_.Bytes(std::string_view(value, n));
+  out_.Bytes(value);
   out_.Bytes("\r\n");
-}
-
-void DxfGroupWriter::Str(int code, std::string_view value) {
-  Line(code, value.data(), value.size());
 }
 
 namespace {
@@ -353,11 +319,6 @@ void DxfGroupWriter::Int9(int code, int32_t v) {
 void DxfGroupWriter::Plain(int code, int64_t v) {
   char* o = Begin(code);
   End(o + Padded(v, 0, o));
-}
-
-void DxfGroupWriter::Real(int code, double v) {
-  char* o = Begin(code);
-  End(o + FormatReal(v, o));
 }
 
 void DxfGroupWriter::Hex(int code, uint64_t handle) {
