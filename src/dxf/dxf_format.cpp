@@ -46,6 +46,26 @@ size_t FormatShort(double v, char* buf) {
   return static_cast<size_t>(o + n - buf);
 }
 
+// Keeps the first keep of nd decimal digits, rounding half away from zero on
+// the next one; a carry out of the first digit makes them 1 at the next power
+// of ten.
+void RoundDigits(char* digits, int& nd, int keep, int& exponent) {
+  if (nd <= keep) return;
+  const bool up = digits[keep] >= '5';
+  nd = keep;
+  if (!up) return;
+  int i = nd - 1;
+  while (i >= 0 && digits[i] == '9')
+    digits[i--] = '0';
+  if (i >= 0) {
+    ++digits[i];
+    return;
+  }
+  digits[0] = '1';
+  nd = 1;
+  ++exponent;
+}
+
 }  // namespace
 
 size_t FormatReal(double v, char* buf) {
@@ -83,21 +103,8 @@ size_t FormatReal(double v, char* buf) {
   parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr);
   if (nd == 16 && digits[15] == '5') {
     parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14).ptr);
-  } else if (nd > 15) {
-    const bool up = digits[15] >= '5';
-    nd = 15;
-    if (up) {
-      int i = nd - 1;
-      while (i >= 0 && digits[i] == '9')
-        digits[i--] = '0';
-      if (i >= 0) {
-        ++digits[i];
-      } else {  // 9.99..9 became 10
-        digits[0] = '1';
-        nd = 1;
-        ++exponent;
-      }
-    }
+  } else {
+    RoundDigits(digits, nd, 15, exponent);
   }
   while (nd > 1 && digits[nd - 1] == '0')
     --nd;
@@ -120,25 +127,9 @@ size_t FormatReal(double v, char* buf) {
   }
   if (exponent < 0) {
     // 0.000ddd: at most 14 decimals survive, the next digit rounds half away from zero.
-    const int keep = 15 + exponent;  // significant digits within 14 decimals
-    if (nd > keep) {
-      const bool up = digits[keep] >= '5';
-      nd = keep;
-      if (up) {
-        int i = nd - 1;
-        while (i >= 0 && digits[i] == '9')
-          digits[i--] = '0';
-        if (i >= 0) {
-          ++digits[i];
-        } else {  // 0.0000999.. became 0.0001
-          digits[0] = '1';
-          nd = 1;
-          ++exponent;
-        }
-      }
-      while (nd > 1 && digits[nd - 1] == '0')
-        --nd;
-    }
+    RoundDigits(digits, nd, 15 + exponent, exponent);  // 0.0000999.. may become 0.0001
+    while (nd > 1 && digits[nd - 1] == '0')
+      --nd;
     if (exponent >= 0) {  // 0.999.. rounded up to 1
       std::memcpy(o, "1.0", 3);
       return static_cast<size_t>(o + 3 - buf);
