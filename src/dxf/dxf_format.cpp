@@ -46,6 +46,26 @@ size_t FormatShort(double v, char* buf) {
   return static_cast<size_t>(o + n - buf);
 }
 
+// Keeps the first keep of nd decimal digits, rounding half away from zero on
+// the next one; a carry out of the first digit makes them 1 at the next power
+// of ten.
+void RoundDigits(char* digits, int& nd, int keep, int& exponent) {
+  if (nd <= keep) return;
+  const bool up = digits[keep] >= '5';
+  nd = keep;
+  if (!up) return;
+  int i = nd - 1;
+  while (i >= 0 && digits[i] == '9')
+    digits[i--] = '0';
+  if (i >= 0) {
+    ++digits[i];
+    return;
+  }
+  digits[0] = '1';
+  nd = 1;
+  ++exponent;
+}
+
 }  // namespace
 
 size_t FormatReal(double v, char* buf) {
@@ -83,21 +103,8 @@ size_t FormatReal(double v, char* buf) {
   parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr);
   if (nd == 16 && digits[15] == '5') {
     parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14).ptr);
-  } else if (nd > 15) {
-    const bool up = digits[15] >= '5';
-    nd = 15;
-    if (up) {
-      int i = nd - 1;
-      while (i >= 0 && digits[i] == '9')
-        digits[i--] = '0';
-      if (i >= 0) {
-        ++digits[i];
-      } else {  // 9.99..9 became 10
-        digits[0] = '1';
-        nd = 1;
-        ++exponent;
-      }
-    }
+  } else {
+    RoundDigits(digits, nd, 15, exponent);
   }
   while (nd > 1 && digits[nd - 1] == '0')
     --nd;
@@ -120,25 +127,9 @@ size_t FormatReal(double v, char* buf) {
   }
   if (exponent < 0) {
     // 0.000ddd: at most 14 decimals survive, the next digit rounds half away from zero.
-    const int keep = 15 + exponent;  // significant digits within 14 decimals
-    if (nd > keep) {
-      const bool up = digits[keep] >= '5';
-      nd = keep;
-      if (up) {
-        int i = nd - 1;
-        while (i >= 0 && digits[i] == '9')
-          digits[i--] = '0';
-        if (i >= 0) {
-          ++digits[i];
-        } else {  // 0.0000999.. became 0.0001
-          digits[0] = '1';
-          nd = 1;
-          ++exponent;
-        }
-      }
-      while (nd > 1 && digits[nd - 1] == '0')
-        --nd;
-    }
+    RoundDigits(digits, nd, 15 + exponent, exponent);  // 0.0000999.. may become 0.0001
+    while (nd > 1 && digits[nd - 1] == '0')
+      --nd;
     if (exponent >= 0) {  // 0.999.. rounded up to 1
       std::memcpy(o, "1.0", 3);
       return static_cast<size_t>(o + 3 - buf);
@@ -259,25 +250,6 @@ void AppendDxfText(std::string& out, UStringView s, DxfTextForm form) {
 
 // ---------------------------------------------------------------- groups
 
-namespace {
-
-// The code lines of codes 0 to 999, right-aligned in three characters.
-struct CodeLines {
-  char line[1000][8];
-  constexpr CodeLines() : line() {
-    for (int c = 0; c < 1000; ++c) {
-      line[c][0] = c < 100 ? ' ' : static_cast<char>('0' + c / 100);
-      line[c][1] = c < 10 ? ' ' : static_cast<char>('0' + c / 10 % 10);
-      line[c][2] = static_cast<char>('0' + c % 10);
-      line[c][3] = '\r';
-      line[c][4] = '\n';
-    }
-  }
-};
-constexpr CodeLines kCodeLines;
-
-}  // namespace
-
 void DxfGroupWriter::Sync() {
   if (base_) out_.Advance(static_cast<size_t>(cur_ - base_));
   base_ = cur_ = end_ = nullptr;
@@ -289,13 +261,8 @@ void DxfGroupWriter::Refill() {
   end_ = base_ + kWindow;
 }
 
-char* DxfGroupWriter::Begin(int code) {
-  if (static_cast<size_t>(end_ - cur_) < kShortLine) Refill();
+char* DxfGroupWriter::BeginOther(int code) {
   char* o = cur_;
-  if (code >= 0 && code < 1000) {
-    std::memcpy(o, kCodeLines.line[code], 8);
-    return o + 5;
-  }
   if (code < 10) {
     *o++ = ' ';
     *o++ = ' ';
@@ -308,21 +275,11 @@ char* DxfGroupWriter::Begin(int code) {
   return o;
 }
 
-void DxfGroupWriter::Line(int code, const char* value, size_t n) {
-  char* o = Begin(code);
-  if (n <= kShortLine - 12) {
-    std::memcpy(o, value, n);
-    End(o + n);
-    return;
-  }
-  cur_ = o;
+void DxfGroupWriter::LongLine(int code, std::string_view value) {
+  cur_ = Begin(code);
   Sync();
-  out_.Bytes(std::string_view(value, n));
+  out_.Bytes(value);
   out_.Bytes("\r\n");
-}
-
-void DxfGroupWriter::Str(int code, std::string_view value) {
-  Line(code, value.data(), value.size());
 }
 
 namespace {
@@ -353,11 +310,6 @@ void DxfGroupWriter::Int9(int code, int32_t v) {
 void DxfGroupWriter::Plain(int code, int64_t v) {
   char* o = Begin(code);
   End(o + Padded(v, 0, o));
-}
-
-void DxfGroupWriter::Real(int code, double v) {
-  char* o = Begin(code);
-  End(o + FormatReal(v, o));
 }
 
 void DxfGroupWriter::Hex(int code, uint64_t handle) {

@@ -521,6 +521,46 @@ bool TJwwBuilder::Build(Target t, const SunpoArgs& a) {
   return AppendSunpo(t, e);
 }
 
+namespace {
+
+// What every form of dimension arguments names alike: the attributes, the
+// dimension line, the text's pens, size, angle, font and text, and the end
+// and reference points. The text's place and the extension lines are each
+// form's own.
+template <class To, class From>
+To SharedSunpoFields(const From& a) {
+  To s;
+  s.cn = a.cn;
+  s.lg = a.lg;
+  s.ly = a.ly;
+  s.co = a.co;
+  s.tp = a.tp;
+  s.wd = a.wd;
+  s.fl = a.fl;
+  s.px1 = a.px1;
+  s.py1 = a.py1;
+  s.px2 = a.px2;
+  s.py2 = a.py2;
+  s.co2 = a.co2;
+  s.tp2 = a.tp2;
+  s.wd2 = a.wd2;
+  s.fl2 = a.fl2;
+  s.ms = a.ms;
+  s.pw = a.pw;
+  s.ph = a.ph;
+  s.pd = a.pd;
+  s.pa = a.pa;
+  s.pf = a.pf;
+  s.ps = a.ps;
+  s.Te1 = a.Te1;
+  s.Te2 = a.Te2;
+  s.Kt1 = a.Kt1;
+  s.Kt2 = a.Kt2;
+  return s;
+}
+
+}  // namespace
+
 bool TJwwBuilder::Build(Target t, const SunpoAtArgs& a) {
   const int32_t tp2 = a.tp2 < 1 || a.tp2 > 9 ? 1 : a.tp2;
   int32_t ms = a.ms, co2 = a.co2;
@@ -529,38 +569,14 @@ bool TJwwBuilder::Build(Target t, const SunpoAtArgs& a) {
   double l = 0, h = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
   MojiBox(a.ps, (a.fl2 & 4) != 0, pw, ph, pd, l, h);
   MojiEndPoints(tp2, a.px, a.py, l, h, a.pa, x3, y3, x4, y4);
-  return Build(t, SunpoArgs{.cn = a.cn,
-                            .lg = a.lg,
-                            .ly = a.ly,
-                            .co = a.co,
-                            .tp = a.tp,
-                            .wd = a.wd,
-                            .fl = a.fl,
-                            .px1 = a.px1,
-                            .py1 = a.py1,
-                            .px2 = a.px2,
-                            .py2 = a.py2,
-                            .co2 = a.co2,
-                            .tp2 = a.tp2,
-                            .wd2 = a.wd2,
-                            .fl2 = a.fl2,
-                            .ms = a.ms,
-                            .px3 = x3,
-                            .py3 = y3,
-                            .px4 = x4,
-                            .py4 = y4,
-                            .pw = a.pw,
-                            .ph = a.ph,
-                            .pd = a.pd,
-                            .pa = a.pa,
-                            .pf = a.pf,
-                            .ps = a.ps,
-                            .Ho1 = a.Ho1,
-                            .Ho2 = a.Ho2,
-                            .Te1 = a.Te1,
-                            .Te2 = a.Te2,
-                            .Kt1 = a.Kt1,
-                            .Kt2 = a.Kt2});
+  SunpoArgs s = SharedSunpoFields<SunpoArgs>(a);
+  s.px3 = x3;
+  s.py3 = y3;
+  s.px4 = x4;
+  s.py4 = y4;
+  s.Ho1 = a.Ho1;
+  s.Ho2 = a.Ho2;
+  return Build(t, s);
 }
 
 bool TJwwBuilder::Build(Target t, const SunpoFromRefArgs& a) {
@@ -580,36 +596,12 @@ bool TJwwBuilder::Build(Target t, const SunpoFromRefArgs& a) {
                         .px2 = rx + (dist + a.d2) * ux,
                         .py2 = ry + (dist + a.d2) * uy};
   };
-  return Build(t, SunpoAtArgs{.cn = a.cn,
-                              .lg = a.lg,
-                              .ly = a.ly,
-                              .co = a.co,
-                              .tp = a.tp,
-                              .wd = a.wd,
-                              .fl = a.fl,
-                              .px1 = a.px1,
-                              .py1 = a.py1,
-                              .px2 = a.px2,
-                              .py2 = a.py2,
-                              .co2 = a.co2,
-                              .tp2 = a.tp2,
-                              .wd2 = a.wd2,
-                              .fl2 = a.fl2,
-                              .ms = a.ms,
-                              .px = a.px,
-                              .py = a.py,
-                              .pw = a.pw,
-                              .ph = a.ph,
-                              .pd = a.pd,
-                              .pa = a.pa,
-                              .pf = a.pf,
-                              .ps = a.ps,
-                              .Ho1 = ext(a.Ho1, a.Kt1.px, a.Kt1.py, a.px1, a.py1),
-                              .Ho2 = ext(a.Ho2, a.Kt2.px, a.Kt2.py, a.px2, a.py2),
-                              .Te1 = a.Te1,
-                              .Te2 = a.Te2,
-                              .Kt1 = a.Kt1,
-                              .Kt2 = a.Kt2});
+  SunpoAtArgs s = SharedSunpoFields<SunpoAtArgs>(a);
+  s.px = a.px;
+  s.py = a.py;
+  s.Ho1 = ext(a.Ho1, a.Kt1.px, a.Kt1.py, a.px1, a.py1);
+  s.Ho2 = ext(a.Ho2, a.Kt2.px, a.Kt2.py, a.px2, a.py2);
+  return Build(t, s);
 }
 
 // ---- solids ----
