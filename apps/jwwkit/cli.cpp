@@ -155,22 +155,6 @@ int CheckOutput(const char* command, const std::string& out, bool force) {
   return kExitOk;
 }
 
-const char* DocumentKindExtension(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return ".jww";
-    case DocumentKind::kJws:
-      return ".jws";
-    case DocumentKind::kJwc:
-      return ".jwc";
-    case DocumentKind::kJwk:
-      return ".jwk";
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return "";
-}
-
 DocumentKind DocumentKindOfName(const std::string& file) {
   std::string ext = platform::PathToUtf8(platform::PathFromUtf8(file).extension());
   for (char& c : ext)

@@ -95,8 +95,6 @@ int CheckInput(const std::string& in);
 // The output half: OUT is free, or a regular file and forced.
 int CheckOutput(const char* command, const std::string& out, bool force);
 
-// The file-name extension of each kind (".jww", ".jws", ".jwc", ".jwk").
-const char* DocumentKindExtension(DocumentKind kind);
 // The kind a file's extension names (any letter case), or kUnknown.
 DocumentKind DocumentKindOfName(const std::string& file);
 // Warns on stderr when OUT's extension does not name the kind written into it:

@@ -104,26 +104,6 @@ void AddToLayer(Info& info, uint32_t group, uint32_t layer) {
   ++g.layers[layer < 16 ? layer : 0].entities;
 }
 
-const TEntJwwAttr& AttrOf(const ConstEntityList& l, const TEntJwwNo& e) {
-  const size_t i = static_cast<size_t>(e.EntNo);
-  switch (e.EntType) {
-    case kEntLine:
-      return l.line[i].att;
-    case kEntEnko:
-      return l.enko[i].att;
-    case kEntTen:
-      return l.ten[i].att;
-    case kEntMoji:
-      return l.moji[i].att;
-    case kEntSunpo:
-      return l.sunpo[i].att;
-    case kEntSolid:
-      return l.solid[i].att;
-    default:
-      return l.block[i].att;
-  }
-}
-
 void CountList(const ConstEntityList& l, KindCounts& counts) {
   l.ForEachLive([&](const TEntJwwNo& e) {
     ++counts.kind[e.EntType];
@@ -145,7 +125,7 @@ void ListEntities(const TJwwEntities& d, Info& info) {
       if (const int32_t k = by_number.Find(b.nNumber); k >= 0) ++inserts[static_cast<size_t>(k)];
   };
   main.ForEachLive([&](const TEntJwwNo& e) {
-    const TEntJwwAttr& a = AttrOf(main, e);
+    const TEntJwwAttr& a = main.AttrOf(e);
     AddToLayer(info, a.nGLayer, a.nLayer);
     if (e.EntType == kEntMoji) {
       const TEntJwwMoji& m = main.moji[static_cast<size_t>(e.EntNo)];

@@ -16,32 +16,38 @@ namespace jwwkit {
 
 namespace platform {
 class AtomicFileWriter;
-}
+class MappedFile;
+}  // namespace platform
 
 // A cursor that cannot read out of bounds: every read checks the remaining
 // length and raises IoError(kFileIoError) when the input ends.
+//
+// Over a file opened with MappedFile::OpenOnDemand the bytes come in as the
+// cursor reaches them, while Size() and Remaining() still count the whole file,
+// so counts from the file are checked against everything that is left.
 class ByteReader {
  public:
   ByteReader() = default;
-  explicit ByteReader(std::string_view data) : data_(data) {}
+  explicit ByteReader(std::string_view data) : data_(data), filled_(data.size()) {}
+  explicit ByteReader(platform::MappedFile& file);
 
   size_t Position() const { return pos_; }
   size_t Size() const { return data_.size(); }
   size_t Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
-  std::string_view Data() const { return data_; }
 
   void Seek(size_t pos) {
     if (pos > data_.size()) Fail("seek past the end");
+    if (pos > filled_) FillTo(pos);
     pos_ = pos;
   }
   void Skip(size_t n) {
-    Need(n, "data past the end");
+    Have(n, "data past the end");
     pos_ += n;
   }
 
   uint8_t U8() {
-    Need(1, "byte past the end");
+    Have(1, "byte past the end");
     return static_cast<uint8_t>(data_[pos_++]);
   }
   uint16_t U16() { return Fixed<uint16_t>(); }
@@ -61,9 +67,10 @@ class ByteReader {
     std::memcpy(&d, &bits, sizeof d);
     return d;
   }
-  // n raw bytes, as a view into the buffer.
+  // n raw bytes, as a view into the buffer; it stays valid until the reader
+  // lets go of them (Checkpoint).
   std::string_view Bytes(size_t n) {
-    Need(n, "data past the end");
+    Have(n, "data past the end");
     std::string_view v = data_.substr(pos_, n);
     pos_ += n;
     return v;
@@ -76,24 +83,26 @@ class ByteReader {
   [[noreturn]] void Fail(const char* what) const { throw IoError(kFileIoError, pos_, what); }
 
   // The data before the cursor will not be read again: a reader of a large
-  // mapped file lets go of it every few megabytes, so the whole file never
-  // needs to be resident at once.
-  using ReleaseFn = void (*)(void* context, size_t before);
-  void SetRelease(ReleaseFn fn, void* context) {
-    release_ = fn;
-    release_context_ = context;
-  }
+  // file lets go of it every few megabytes, so the whole file never needs to
+  // be resident at once.
   void Checkpoint() {
-    if (release_ && pos_ - released_ >= kReleaseStep) {
-      release_(release_context_, pos_);
-      released_ = pos_;
-    }
+    if (file_ && pos_ - released_ >= kReleaseStep) Release();
   }
 
  private:
+  // n more bytes are readable; brings them in from the file when they are not yet.
+  void Have(size_t n, const char* what) {
+    if (n > filled_ - pos_) [[unlikely]] {
+      Need(n, what);
+      FillTo(pos_ + n);
+    }
+  }
+  void FillTo(size_t end);
+  void Release();
+
   template <typename T>
   T Fixed() {
-    Need(sizeof(T), "value past the end");
+    Have(sizeof(T), "value past the end");
     T v = 0;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(&v, data_.data() + pos_, sizeof(T));
@@ -109,8 +118,8 @@ class ByteReader {
 
   std::string_view data_;
   size_t pos_ = 0;
-  ReleaseFn release_ = nullptr;
-  void* release_context_ = nullptr;
+  size_t filled_ = 0;  // data_[0, filled_) holds bytes; never below pos_
+  platform::MappedFile* file_ = nullptr;
   size_t released_ = 0;
 };
 

@@ -673,12 +673,15 @@ void Exporter::Text(int32_t bn, bool model, const TEntJwwMoji& t) {
   int32_t type = static_cast<int32_t>(t.nMojiShu % 100) * 2 + 2;
   int32_t flags = ((t.nMojiShu / 10000) % 2) != 0 ? 2 : 0;
   double w = t.dSizeX, h = t.dSizeY;
-  UString font = t.strFontName;
+  // Most texts are horizontal: their font is passed on without a copy.
+  UString vertical_font;
+  const UString* font = &t.strFontName;
   double x1 = t.start_x, y1 = t.start_y, x2 = t.end_x, y2 = t.end_y;
   const double ang = std::atan2(y2 - y1, x2 - x1);
   if ((a.sFlg & 0x20) != 0) {
     std::swap(w, h);
-    font = u"@" + font;
+    vertical_font = u"@" + t.strFontName;
+    font = &vertical_font;
     flags |= 1;
     ++type;
     if (set_.TextStyleMode != 2) {
@@ -703,9 +706,9 @@ void Exporter::Text(int32_t bn, bool model, const TEntJwwMoji& t) {
   const double deg = ang * kRadToDeg;
   const double px1 = X(p, x1), py1 = Y(p, y1), px2 = X(p, x2), py2 = Y(p, y2);
   Count(bn < 0 ? m_.AddMoji(p.spc, ly, co, type, a.nPenStyle, flags, px1, py1, px2, py2, w * p.s,
-                            h * p.s, t.dKankaku * p.s, deg, font, t.str)
+                            h * p.s, t.dKankaku * p.s, deg, *font, t.str)
                : m_.AddBlockMoji(bn, p.spc, ly, co, type, a.nPenStyle, flags, px1, py1, px2, py2,
-                                 w * p.s, h * p.s, t.dKankaku * p.s, deg, font, t.str));
+                                 w * p.s, h * p.s, t.dKankaku * p.s, deg, *font, t.str));
 }
 
 // The file an image reference names. "%temp%" names one of the drawing's

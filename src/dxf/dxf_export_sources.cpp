@@ -129,19 +129,25 @@ void InfoOf(const Doc& d, DxfExportInput& in) {
   if (const auto& info = d.DrawingInfo()) in.file_name = info->DrawInfoFileName;
 }
 
-DxfSource SourceOf(const TJwwData& d) {
+// The font list serves the per-font text styles only: other exports skip the
+// walk over every text that collects it.
+bool NeedsFonts(const DxfExportSettings& s) {
+  return s.TextStyleMode == 2;
+}
+
+DxfSource SourceOf(const TJwwData& d, bool fonts) {
   DxfSource s;
   s.d = &d;
   s.groups = d.EntLgrp;
   s.layers = d.EntLay;
   s.text_types = d.EntMoj;
   s.sxf_ltypes = d.EntLtpS;
-  s.fonts = CollectFontNames(d);
+  if (fonts) s.fonts = CollectFontNames(d);
   s.print_origin = d.Enthd.jwVer >= 300 ? (d.Enthd.nPrtSet / 10) % 10 : 4;
   return s;
 }
 
-DxfSource SourceOf(const TJwsData& d) {
+DxfSource SourceOf(const TJwsData& d, bool fonts) {
   DxfSource s;
   s.d = &d;
   std::vector<double> scales;
@@ -149,7 +155,7 @@ DxfSource SourceOf(const TJwsData& d) {
     scales.push_back(g.adScale);
   AllLayersOn(s, scales);
   s.text_types = d.EntMoj;
-  s.fonts = CollectFontNames(d);
+  if (fonts) s.fonts = CollectFontNames(d);
   return s;
 }
 
@@ -236,11 +242,11 @@ void PrepareDxfExport(const TJwkData& d, TgraAttribute& ga, DxfExportInput& in) 
 
 bool FileOutDXF(const TJwwData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                 const DxfExportInput& in, DxfExportStats* stats) {
-  return ExportDxf(SourceOf(d), FName, Ver, s, in, nullptr, stats);
+  return ExportDxf(SourceOf(d, NeedsFonts(s)), FName, Ver, s, in, nullptr, stats);
 }
 bool FileOutDXF(const TJwsData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                 const DxfExportInput& in, DxfExportStats* stats) {
-  return ExportDxf(SourceOf(d), FName, Ver, s, in, nullptr, stats);
+  return ExportDxf(SourceOf(d, NeedsFonts(s)), FName, Ver, s, in, nullptr, stats);
 }
 bool FileOutDXF(const TJwcData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                 const DxfExportInput& in, DxfExportStats* stats) {
@@ -255,11 +261,11 @@ bool FileOutDXF(const TJwkData& d, const UString& FName, int32_t Ver, DxfExportS
 
 bool DxfOfDocument(const TJwwData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                    const DxfExportInput& in, std::string& out, DxfExportStats* stats) {
-  return ExportDxf(SourceOf(d), FName, Ver, s, in, &out, stats);
+  return ExportDxf(SourceOf(d, NeedsFonts(s)), FName, Ver, s, in, &out, stats);
 }
 bool DxfOfDocument(const TJwsData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                    const DxfExportInput& in, std::string& out, DxfExportStats* stats) {
-  return ExportDxf(SourceOf(d), FName, Ver, s, in, &out, stats);
+  return ExportDxf(SourceOf(d, NeedsFonts(s)), FName, Ver, s, in, &out, stats);
 }
 bool DxfOfDocument(const TJwcData& d, const UString& FName, int32_t Ver, DxfExportSettings& s,
                    const DxfExportInput& in, std::string& out, DxfExportStats* stats) {

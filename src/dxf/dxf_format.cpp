@@ -1,6 +1,7 @@
 #include "dxf/dxf_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,9 +21,10 @@ namespace {
 size_t FormatShort(double v, char* buf) {
   const double a = std::fabs(v);
   if (!(a >= 1.0E-5 && a < 1.0E9)) return 0;
-  const double r = std::round(a * 1.0E6);
-  if (r / 1.0E6 != a) return 0;
-  const auto u = static_cast<uint64_t>(r);
+  // a * 10^6 lies in [10, 10^15): adding one half is exact there, so the
+  // truncation is the rounding half away from zero (std::round, without a call).
+  const auto u = static_cast<uint64_t>(a * 1.0E6 + 0.5);
+  if (static_cast<double>(u) / 1.0E6 != a) return 0;
   char* o = buf;
   if (v < 0) *o++ = '-';
   o = std::to_chars(o, buf + kFormatRealMax, u / 1000000).ptr;
@@ -44,6 +46,26 @@ size_t FormatShort(double v, char* buf) {
   return static_cast<size_t>(o + n - buf);
 }
 
+// Keeps the first keep of nd decimal digits, rounding half away from zero on
+// the next one; a carry out of the first digit makes them 1 at the next power
+// of ten.
+void RoundDigits(char* digits, int& nd, int keep, int& exponent) {
+  if (nd <= keep) return;
+  const bool up = digits[keep] >= '5';
+  nd = keep;
+  if (!up) return;
+  int i = nd - 1;
+  while (i >= 0 && digits[i] == '9')
+    digits[i--] = '0';
+  if (i >= 0) {
+    ++digits[i];
+    return;
+  }
+  digits[0] = '1';
+  nd = 1;
+  ++exponent;
+}
+
 }  // namespace
 
 size_t FormatReal(double v, char* buf) {
@@ -52,26 +74,38 @@ size_t FormatReal(double v, char* buf) {
     return 3;
   }
   if (const size_t n = FormatShort(v, buf)) return n;
-  // 15 significant digits, correctly rounded: [-]d.dddddddddddddde[+-]x.. The
-  // shortest form that reads back as v is tried first (it is much faster): when
-  // it has at most 15 digits, they are the 15-digit rounding of v, since no
-  // other 15-digit number lies as close.
+  // 15 significant digits, correctly rounded, from the shortest form that
+  // reads back as v ([-]d.ddde[+-]x.., at most 17 digits): when it has more
+  // than 15, its own rounding is v's, since a rounding boundary (16 digits,
+  // the last a 5) between v and it would read back as v too and be a shorter
+  // or closer form. Only a shortest form that is such a boundary itself leaves
+  // the direction open: then the slower fixed-precision conversion decides.
   char sci[40];
-  auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-  if (std::find(sci, res.ptr, 'e') - sci > (v < 0 ? 17 : 16))
-    res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
-  const char* p = sci;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  char digits[16];
+  char digits[20];
   int nd = 0;
-  digits[nd++] = *p++;
-  if (*p == '.') ++p;  // the shortest form of one digit has no point
-  while (*p != 'e')
-    digits[nd++] = *p++;
-  ++p;
   int exponent = 0;
-  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
+  bool negative = false;
+  auto parse = [&](const char* end) {
+    const char* p = sci;
+    negative = *p == '-';
+    if (negative) ++p;
+    nd = 0;
+    digits[nd++] = *p++;
+    if (*p == '.') ++p;  // the shortest form of one digit has no point
+    while (*p != 'e' && nd < static_cast<int>(sizeof digits))
+      digits[nd++] = *p++;
+    while (*p != 'e')
+      ++p;
+    ++p;
+    exponent = 0;
+    std::from_chars(*p == '+' ? p + 1 : p, end, exponent);
+  };
+  parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr);
+  if (nd == 16 && digits[15] == '5') {
+    parse(std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14).ptr);
+  } else {
+    RoundDigits(digits, nd, 15, exponent);
+  }
   while (nd > 1 && digits[nd - 1] == '0')
     --nd;
 
@@ -93,25 +127,9 @@ size_t FormatReal(double v, char* buf) {
   }
   if (exponent < 0) {
     // 0.000ddd: at most 14 decimals survive, the next digit rounds half away from zero.
-    const int keep = 15 + exponent;  // significant digits within 14 decimals
-    if (nd > keep) {
-      const bool up = digits[keep] >= '5';
-      nd = keep;
-      if (up) {
-        int i = nd - 1;
-        while (i >= 0 && digits[i] == '9')
-          digits[i--] = '0';
-        if (i >= 0) {
-          ++digits[i];
-        } else {  // 0.0000999.. became 0.0001
-          digits[0] = '1';
-          nd = 1;
-          ++exponent;
-        }
-      }
-      while (nd > 1 && digits[nd - 1] == '0')
-        --nd;
-    }
+    RoundDigits(digits, nd, 15 + exponent, exponent);  // 0.0000999.. may become 0.0001
+    while (nd > 1 && digits[nd - 1] == '0')
+      --nd;
     if (exponent >= 0) {  // 0.999.. rounded up to 1
       std::memcpy(o, "1.0", 3);
       return static_cast<size_t>(o + 3 - buf);
@@ -232,41 +250,36 @@ void AppendDxfText(std::string& out, UStringView s, DxfTextForm form) {
 
 // ---------------------------------------------------------------- groups
 
-char* DxfGroupWriter::Begin(int code) {
-  line_ = out_.Room(kShortLine);
-  char* o = line_;
+void DxfGroupWriter::Sync() {
+  if (base_) out_.Advance(static_cast<size_t>(cur_ - base_));
+  base_ = cur_ = end_ = nullptr;
+}
+
+void DxfGroupWriter::Refill() {
+  Sync();
+  base_ = cur_ = out_.Room(kWindow);
+  end_ = base_ + kWindow;
+}
+
+char* DxfGroupWriter::BeginOther(int code) {
+  char* o = cur_;
   if (code < 10) {
     *o++ = ' ';
     *o++ = ' ';
   } else if (code < 100) {
     *o++ = ' ';
   }
-  o = std::to_chars(o, line_ + 8, code).ptr;
+  o = std::to_chars(o, o + 16, code).ptr;
   *o++ = '\r';
   *o++ = '\n';
   return o;
 }
 
-void DxfGroupWriter::End(char* o) {
-  *o++ = '\r';
-  *o++ = '\n';
-  out_.Advance(static_cast<size_t>(o - line_));
-}
-
-void DxfGroupWriter::Line(int code, const char* value, size_t n) {
-  char* o = Begin(code);
-  if (n <= kShortLine - 12) {
-    std::memcpy(o, value, n);
-    End(o + n);
-    return;
-  }
-  out_.Advance(static_cast<size_t>(o - line_));
-  out_.Bytes(std::string_view(value, n));
+void DxfGroupWriter::LongLine(int code, std::string_view value) {
+  cur_ = Begin(code);
+  Sync();
+  out_.Bytes(value);
   out_.Bytes("\r\n");
-}
-
-void DxfGroupWriter::Str(int code, std::string_view value) {
-  Line(code, value.data(), value.size());
 }
 
 namespace {
@@ -299,17 +312,13 @@ void DxfGroupWriter::Plain(int code, int64_t v) {
   End(o + Padded(v, 0, o));
 }
 
-void DxfGroupWriter::Real(int code, double v) {
-  char* o = Begin(code);
-  End(o + FormatReal(v, o));
-}
-
 void DxfGroupWriter::Hex(int code, uint64_t handle) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   char* const start = Begin(code);
-  char* const end = std::to_chars(start, start + 24, handle, 16).ptr;
-  for (char* c = start; c != end; ++c)
-    if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-  End(end);
+  const int digits = handle == 0 ? 1 : (std::bit_width(handle) + 3) / 4;
+  for (int i = digits - 1; i >= 0; --i, handle >>= 4)
+    start[i] = kDigits[handle & 15];
+  End(start + digits);
 }
 
 }  // namespace jwwkit

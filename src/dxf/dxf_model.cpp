@@ -92,6 +92,7 @@ void TDXFmodel::DataInit() {
   deFList = {};
   fonts = {};
   font_rows_.clear();
+  last_font_ = -1;
   deLgp.fill(TDXF_LGroup());
   zw_h = {};
   zw_v = {};
@@ -521,19 +522,24 @@ bool TDXFmodel::StoreMoji(int32_t bn, int32_t sp, int32_t ly, int32_t co, int32_
   UString& chars = lists->MojiText;
   const size_t st0 = chars.size();
   try {
-    auto [font, added] = font_rows_.try_emplace(pf, static_cast<int32_t>(fonts.size()));
-    if (added) {
-      try {
-        fonts.push_back(pf);
-      } catch (const std::bad_alloc&) {
-        font_rows_.erase(font);
-        throw;
+    // Texts mostly come in runs of one font: the last row is checked before the index.
+    if (last_font_ < 0 || static_cast<size_t>(last_font_) >= fonts.size() ||
+        fonts[static_cast<size_t>(last_font_)] != pf) {
+      auto [font, added] = font_rows_.try_emplace(pf, static_cast<int32_t>(fonts.size()));
+      if (added) {
+        try {
+          fonts.push_back(pf);
+        } catch (const std::bad_alloc&) {
+          font_rows_.erase(font);
+          throw;
+        }
       }
+      last_font_ = font->second;
     }
     chars.append(ps);
     TDXF_Moji r{
-        Space(sp), ly,  co,  tp,  bs, tate, syat, font->second, static_cast<uint32_t>(ps.size()),
-        px1,       py1, px2, py2, pw, ph,   pd,   pa,           st0};
+        Space(sp), ly,  co,  tp,  bs, tate, syat, last_font_, static_cast<uint32_t>(ps.size()),
+        px1,       py1, px2, py2, pw, ph,   pd,   pa,         st0};
     // The text type is no line type: only the colour goes by layer.
     ReduceByLayer(layer, &r.col, nullptr, nullptr);
     if (Append(*lists, kDxfText, lists->Moji, std::move(r))) return true;

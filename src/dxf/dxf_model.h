@@ -511,6 +511,7 @@ class TDXFmodel {
   std::unordered_map<UString, int32_t> flist_index_;  // upper-cased source -> entry
   std::unordered_set<UString> flist_dst_;             // upper-cased destinations
   std::unordered_map<UString, int32_t> font_rows_;    // font -> row of fonts
+  int32_t last_font_ = -1;                            // row of the last text's font
   DocumentError error_;
 };
 

@@ -400,6 +400,7 @@ void DxfWriter::Write() {
   Entities();
   if (r2000_) Objects();
   g_.Str(0, "EOF");
+  g_.Sync();
 }
 
 // ---------------------------------------------------------------- handle seed

@@ -1,5 +1,6 @@
 #include "formats/document_kind.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "formats/jwc_data.h"
@@ -8,36 +9,37 @@
 
 namespace jwwkit {
 
+namespace {
+
+struct KindText {
+  const char* name;
+  const char* description;
+  const char* extension;
+};
+
+// Indexed by DocumentKind; kUnknown first.
+constexpr KindText kKindTexts[] = {
+    {"unknown", "unknown file", ""}, {"JWW", "JWW drawing", ".jww"}, {"JWS", "JWS figure", ".jws"},
+    {"JWC", "JWC drawing", ".jwc"},  {"JWK", "JWK symbol", ".jwk"},
+};
+
+const KindText& TextOf(DocumentKind kind) {
+  const auto i = static_cast<size_t>(kind);
+  return i < std::size(kKindTexts) ? kKindTexts[i] : kKindTexts[0];
+}
+
+}  // namespace
+
 const char* DocumentKindName(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return "JWW";
-    case DocumentKind::kJws:
-      return "JWS";
-    case DocumentKind::kJwc:
-      return "JWC";
-    case DocumentKind::kJwk:
-      return "JWK";
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return "unknown";
+  return TextOf(kind).name;
 }
 
 const char* DocumentKindDescription(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::kJww:
-      return "JWW drawing";
-    case DocumentKind::kJws:
-      return "JWS figure";
-    case DocumentKind::kJwc:
-      return "JWC drawing";
-    case DocumentKind::kJwk:
-      return "JWK symbol";
-    case DocumentKind::kUnknown:
-      break;
-  }
-  return "unknown file";
+  return TextOf(kind).description;
+}
+
+const char* DocumentKindExtension(DocumentKind kind) {
+  return TextOf(kind).extension;
 }
 
 bool DetectDocumentKind(const platform::fs::path& path, DocumentKind& kind, std::string& why) {

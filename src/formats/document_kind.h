@@ -15,6 +15,8 @@ enum class DocumentKind { kUnknown, kJww, kJws, kJwc, kJwk };
 const char* DocumentKindName(DocumentKind kind);
 // "JWW drawing", "JWS figure", ...
 const char* DocumentKindDescription(DocumentKind kind);
+// The file-name extension of each kind (".jww", ".jws", ".jwc", ".jwk"; "" for kUnknown).
+const char* DocumentKindExtension(DocumentKind kind);
 // JWC and JWK files have one fixed layout: no version, texts always in code page 932.
 inline bool IsFixedFormat(DocumentKind kind) {
   return kind == DocumentKind::kJwc || kind == DocumentKind::kJwk;

@@ -316,31 +316,16 @@ TEntJwwTen MakeTen(const DefaultPens& pens, const TenArgs& a) {
 
 }  // namespace
 
-bool TJwwBuilder::AddEntLine(const LineArgs& a) {
-  return AppendLine(DrawingTarget(), MakeLine(DefPens, a));
+bool TJwwBuilder::Build(Target t, const LineArgs& a) {
+  return AppendLine(t, MakeLine(DefPens, a));
 }
 
-bool TJwwBuilder::AddBlkLine(int32_t bdn, const LineArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && AppendLine(t, MakeLine(DefPens, a));
+bool TJwwBuilder::Build(Target t, const ArcArgs& a) {
+  return AppendEnko(t, MakeEnko(DefPens, a));
 }
 
-bool TJwwBuilder::AddEntArc(const ArcArgs& a) {
-  return AppendEnko(DrawingTarget(), MakeEnko(DefPens, a));
-}
-
-bool TJwwBuilder::AddBlkArc(int32_t bdn, const ArcArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && AppendEnko(t, MakeEnko(DefPens, a));
-}
-
-bool TJwwBuilder::AddEntTen(const TenArgs& a) {
-  return AppendTen(DrawingTarget(), MakeTen(DefPens, a));
-}
-
-bool TJwwBuilder::AddBlkTen(int32_t bdn, const TenArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && AppendTen(t, MakeTen(DefPens, a));
+bool TJwwBuilder::Build(Target t, const TenArgs& a) {
+  return AppendTen(t, MakeTen(DefPens, a));
 }
 
 // ---- texts ----
@@ -382,7 +367,7 @@ void MojiEndPoints(int32_t code, double px, double py, double l, double h, doubl
   }
 }
 
-bool TJwwBuilder::BuildMoji(Target t, const MojiArgs& a) {
+bool TJwwBuilder::Build(Target t, const MojiArgs& a) {
   const int32_t tp = a.tp < 1 || a.tp > 9 ? 1 : a.tp;
   int32_t ms = a.ms, co = a.co;
   double pw = a.pw, ph = a.ph, pd = a.pd;
@@ -419,7 +404,7 @@ void MojiBox(const UString& ps, bool vertical, double pw, double ph, double pd, 
 
 }  // namespace
 
-bool TJwwBuilder::BuildMojiAt(Target t, const MojiAtArgs& a) {
+bool TJwwBuilder::Build(Target t, const MojiAtArgs& a) {
   const int32_t tp = a.tp < 1 || a.tp > 9 ? 1 : a.tp;
   MojiArgs m{.cn = a.cn,
              .lg = a.lg,
@@ -439,30 +424,12 @@ bool TJwwBuilder::BuildMojiAt(Target t, const MojiAtArgs& a) {
   double l = 0, h = 0;
   MojiBox(a.ps, (a.fl & 4) != 0, m.pw, m.ph, m.pd, l, h);
   MojiEndPoints(tp, a.px, a.py, l, h, a.pa, m.px1, m.py1, m.px2, m.py2);
-  return BuildMoji(t, m);
-}
-
-bool TJwwBuilder::AddEntMoji(const MojiArgs& a) {
-  return BuildMoji(DrawingTarget(), a);
-}
-
-bool TJwwBuilder::AddEntMoji(const MojiAtArgs& a) {
-  return BuildMojiAt(DrawingTarget(), a);
-}
-
-bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildMoji(t, a);
-}
-
-bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiAtArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildMojiAt(t, a);
+  return Build(t, m);
 }
 
 // ---- dimensions ----
 
-bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
+bool TJwwBuilder::Build(Target t, const SunpoArgs& a) {
   int32_t tp2 = a.tp2 < 1 || a.tp2 > 9 ? 1 : a.tp2;
   int32_t ms = a.ms, co2 = a.co2;
   double pw = a.pw, ph = a.ph, pd = a.pd;
@@ -554,7 +521,47 @@ bool TJwwBuilder::BuildSunpo(Target t, const SunpoArgs& a) {
   return AppendSunpo(t, e);
 }
 
-bool TJwwBuilder::BuildSunpoAt(Target t, const SunpoAtArgs& a) {
+namespace {
+
+// What every form of dimension arguments names alike: the attributes, the
+// dimension line, the text's pens, size, angle, font and text, and the end
+// and reference points. The text's place and the extension lines are each
+// form's own.
+template <class To, class From>
+To SharedSunpoFields(const From& a) {
+  To s;
+  s.cn = a.cn;
+  s.lg = a.lg;
+  s.ly = a.ly;
+  s.co = a.co;
+  s.tp = a.tp;
+  s.wd = a.wd;
+  s.fl = a.fl;
+  s.px1 = a.px1;
+  s.py1 = a.py1;
+  s.px2 = a.px2;
+  s.py2 = a.py2;
+  s.co2 = a.co2;
+  s.tp2 = a.tp2;
+  s.wd2 = a.wd2;
+  s.fl2 = a.fl2;
+  s.ms = a.ms;
+  s.pw = a.pw;
+  s.ph = a.ph;
+  s.pd = a.pd;
+  s.pa = a.pa;
+  s.pf = a.pf;
+  s.ps = a.ps;
+  s.Te1 = a.Te1;
+  s.Te2 = a.Te2;
+  s.Kt1 = a.Kt1;
+  s.Kt2 = a.Kt2;
+  return s;
+}
+
+}  // namespace
+
+bool TJwwBuilder::Build(Target t, const SunpoAtArgs& a) {
   const int32_t tp2 = a.tp2 < 1 || a.tp2 > 9 ? 1 : a.tp2;
   int32_t ms = a.ms, co2 = a.co2;
   double pw = a.pw, ph = a.ph, pd = a.pd;
@@ -562,41 +569,17 @@ bool TJwwBuilder::BuildSunpoAt(Target t, const SunpoAtArgs& a) {
   double l = 0, h = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
   MojiBox(a.ps, (a.fl2 & 4) != 0, pw, ph, pd, l, h);
   MojiEndPoints(tp2, a.px, a.py, l, h, a.pa, x3, y3, x4, y4);
-  return BuildSunpo(t, {.cn = a.cn,
-                        .lg = a.lg,
-                        .ly = a.ly,
-                        .co = a.co,
-                        .tp = a.tp,
-                        .wd = a.wd,
-                        .fl = a.fl,
-                        .px1 = a.px1,
-                        .py1 = a.py1,
-                        .px2 = a.px2,
-                        .py2 = a.py2,
-                        .co2 = a.co2,
-                        .tp2 = a.tp2,
-                        .wd2 = a.wd2,
-                        .fl2 = a.fl2,
-                        .ms = a.ms,
-                        .px3 = x3,
-                        .py3 = y3,
-                        .px4 = x4,
-                        .py4 = y4,
-                        .pw = a.pw,
-                        .ph = a.ph,
-                        .pd = a.pd,
-                        .pa = a.pa,
-                        .pf = a.pf,
-                        .ps = a.ps,
-                        .Ho1 = a.Ho1,
-                        .Ho2 = a.Ho2,
-                        .Te1 = a.Te1,
-                        .Te2 = a.Te2,
-                        .Kt1 = a.Kt1,
-                        .Kt2 = a.Kt2});
+  SunpoArgs s = SharedSunpoFields<SunpoArgs>(a);
+  s.px3 = x3;
+  s.py3 = y3;
+  s.px4 = x4;
+  s.py4 = y4;
+  s.Ho1 = a.Ho1;
+  s.Ho2 = a.Ho2;
+  return Build(t, s);
 }
 
-bool TJwwBuilder::BuildSunpoFromRef(Target t, const SunpoFromRefArgs& a) {
+bool TJwwBuilder::Build(Target t, const SunpoFromRefArgs& a) {
   // Along the direction from the reference point to the dimension line's end;
   // a reference point on that end gives the x direction.
   auto ext = [&](const SunpoExtPen& pen, double rx, double ry, double ex, double ey) {
@@ -613,63 +596,17 @@ bool TJwwBuilder::BuildSunpoFromRef(Target t, const SunpoFromRefArgs& a) {
                         .px2 = rx + (dist + a.d2) * ux,
                         .py2 = ry + (dist + a.d2) * uy};
   };
-  return BuildSunpoAt(t, {.cn = a.cn,
-                          .lg = a.lg,
-                          .ly = a.ly,
-                          .co = a.co,
-                          .tp = a.tp,
-                          .wd = a.wd,
-                          .fl = a.fl,
-                          .px1 = a.px1,
-                          .py1 = a.py1,
-                          .px2 = a.px2,
-                          .py2 = a.py2,
-                          .co2 = a.co2,
-                          .tp2 = a.tp2,
-                          .wd2 = a.wd2,
-                          .fl2 = a.fl2,
-                          .ms = a.ms,
-                          .px = a.px,
-                          .py = a.py,
-                          .pw = a.pw,
-                          .ph = a.ph,
-                          .pd = a.pd,
-                          .pa = a.pa,
-                          .pf = a.pf,
-                          .ps = a.ps,
-                          .Ho1 = ext(a.Ho1, a.Kt1.px, a.Kt1.py, a.px1, a.py1),
-                          .Ho2 = ext(a.Ho2, a.Kt2.px, a.Kt2.py, a.px2, a.py2),
-                          .Te1 = a.Te1,
-                          .Te2 = a.Te2,
-                          .Kt1 = a.Kt1,
-                          .Kt2 = a.Kt2});
-}
-
-bool TJwwBuilder::AddEntSunpo(const SunpoArgs& a) {
-  return BuildSunpo(DrawingTarget(), a);
-}
-bool TJwwBuilder::AddEntSunpo(const SunpoAtArgs& a) {
-  return BuildSunpoAt(DrawingTarget(), a);
-}
-bool TJwwBuilder::AddEntSunpo(const SunpoFromRefArgs& a) {
-  return BuildSunpoFromRef(DrawingTarget(), a);
-}
-bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSunpo(t, a);
-}
-bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoAtArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSunpoAt(t, a);
-}
-bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoFromRefArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSunpoFromRef(t, a);
+  SunpoAtArgs s = SharedSunpoFields<SunpoAtArgs>(a);
+  s.px = a.px;
+  s.py = a.py;
+  s.Ho1 = ext(a.Ho1, a.Kt1.px, a.Kt1.py, a.px1, a.py1);
+  s.Ho2 = ext(a.Ho2, a.Kt2.px, a.Kt2.py, a.px2, a.py2);
+  return Build(t, s);
 }
 
 // ---- solids ----
 
-bool TJwwBuilder::BuildSolid(Target t, const SolidArgs& a) {
+bool TJwwBuilder::Build(Target t, const SolidArgs& a) {
   const int32_t fc = a.fc < 0 || a.fc > 0xFFFFFF ? 0 : a.fc;
   // Curved solids (101..255) keep their style; a style the record cannot hold
   // is treated as an invalid line type.
@@ -690,7 +627,7 @@ bool TJwwBuilder::BuildSolid(Target t, const SolidArgs& a) {
 
 namespace {
 
-SolidArgs FourCorners(const Solid2Args& a) {
+SolidArgs AsSolid(const Solid2Args& a) {
   return {.cn = a.cn,
           .lg = a.lg,
           .ly = a.ly,
@@ -709,7 +646,7 @@ SolidArgs FourCorners(const Solid2Args& a) {
           .py4 = a.py2};
 }
 
-SolidArgs FourCorners(const Solid3Args& a) {
+SolidArgs AsSolid(const Solid3Args& a) {
   return {.cn = a.cn,
           .lg = a.lg,
           .ly = a.ly,
@@ -756,15 +693,15 @@ SolidArgs CurvedSolid(const A& a, const Curved& c) {
           .py4 = c.kind};
 }
 
-SolidArgs CurvedSolid(const SolidAArgs& a) {
+SolidArgs AsSolid(const SolidAArgs& a) {
   return CurvedSolid(a, {kSolidEllipse, 0, 360, 100});
 }
 
-SolidArgs CurvedSolid(const SolidASectorArgs& a) {
+SolidArgs AsSolid(const SolidASectorArgs& a) {
   return CurvedSolid(a, {kSolidEllipse, a.psa, a.pda, 0});
 }
 
-SolidArgs CurvedSolid(const SolidCArgs& a) {
+SolidArgs AsSolid(const SolidCArgs& a) {
   switch (a.tp) {
     case 1:
       return CurvedSolid(a, {kSolidCurved, a.psa, a.pda, 0});
@@ -777,66 +714,15 @@ SolidArgs CurvedSolid(const SolidCArgs& a) {
   }
 }
 
-SolidArgs CurvedSolid(const SolidDArgs& a) {
+SolidArgs AsSolid(const SolidDArgs& a) {
   return CurvedSolid(a, {a.tp == 2 ? kSolidRingOther : kSolidRing, a.psa, a.pda, a.pri});
 }
 
 }  // namespace
 
-bool TJwwBuilder::AddEntSolid(const SolidArgs& a) {
-  return BuildSolid(DrawingTarget(), a);
-}
-bool TJwwBuilder::AddEntSolid(const Solid2Args& a) {
-  return BuildSolid(DrawingTarget(), FourCorners(a));
-}
-bool TJwwBuilder::AddEntSolid(const Solid3Args& a) {
-  return BuildSolid(DrawingTarget(), FourCorners(a));
-}
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, const SolidArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, a);
-}
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid2Args& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, FourCorners(a));
-}
-bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid3Args& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, FourCorners(a));
-}
-
-bool TJwwBuilder::AddEntSolidA(const SolidAArgs& a) {
-  return BuildSolid(DrawingTarget(), CurvedSolid(a));
-}
-bool TJwwBuilder::AddEntSolidA(const SolidASectorArgs& a) {
-  return BuildSolid(DrawingTarget(), CurvedSolid(a));
-}
-bool TJwwBuilder::AddEntSolidC(const SolidCArgs& a) {
-  return BuildSolid(DrawingTarget(), CurvedSolid(a));
-}
-bool TJwwBuilder::AddEntSolidD(const SolidDArgs& a) {
-  return BuildSolid(DrawingTarget(), CurvedSolid(a));
-}
-bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidAArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
-}
-bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidASectorArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
-}
-bool TJwwBuilder::AddBlkSolidC(int32_t bdn, const SolidCArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
-}
-bool TJwwBuilder::AddBlkSolidD(int32_t bdn, const SolidDArgs& a) {
-  Target t{};
-  return DefTarget(bdn, t) && BuildSolid(t, CurvedSolid(a));
-}
-
 // ---- block inserts and definitions ----
 
-bool TJwwBuilder::BuildBlock(Target t, const BlockArgs& a) {
+bool TJwwBuilder::Build(Target t, const BlockArgs& a) {
   if (a.bn < 0 || static_cast<size_t>(a.bn) >= Definitions(*this).size()) return false;
   int32_t style = LineType(a.tp, DefPens);
   if (a.fl & 16) style |= 0x40;
@@ -851,10 +737,6 @@ bool TJwwBuilder::BuildBlock(Target t, const BlockArgs& a) {
   // numbers need not follow the indices.
   e.nNumber = EntBlockDef[static_cast<size_t>(a.bn)].nNumber;
   return AppendBlock(t, e);
-}
-
-bool TJwwBuilder::AddEntBlock(const BlockArgs& a) {
-  return BuildBlock(DrawingTarget(), a);
 }
 
 bool TJwwBuilder::DefReaches(uint32_t number, int32_t to) const {
@@ -889,7 +771,7 @@ bool TJwwBuilder::AddBlkBlock(int32_t bdn, const BlockArgs& a) {
   // If the definition the insert reaches leads back to bdn, the definition
   // would contain itself.
   if (DefReaches(defs[static_cast<size_t>(a.bn)].nNumber, bdn)) return false;
-  return BuildBlock(t, a);
+  return Build(t, a);
 }
 
 bool TJwwBuilder::AddBlkDef(const BlkDefArgs& a) {
@@ -931,6 +813,123 @@ bool TJwwBuilder::AddBlkDef(const BlkDefArgs& a) {
   EntBlockDefN = static_cast<int32_t>(ndef + 1);
   BlockDefCount() = EntBlockDefN;
   return true;
+}
+
+// ---- the public adding methods ----
+
+template <class Args>
+bool TJwwBuilder::Add(Target t, const Args& a) {
+  // Solids of two or three corners and curved solids are stored as solids of
+  // four corners, with the curve's values in the corner fields.
+  if constexpr (requires { AsSolid(a); })
+    return Build(t, AsSolid(a));
+  else
+    return Build(t, a);
+}
+
+template <class Args>
+bool TJwwBuilder::Add(const Args& a) {
+  return Add(DrawingTarget(), a);
+}
+
+template <class Args>
+bool TJwwBuilder::Add(int32_t bdn, const Args& a) {
+  Target t{};
+  return DefTarget(bdn, t) && Add(t, a);
+}
+
+bool TJwwBuilder::AddEntLine(const LineArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkLine(int32_t bdn, const LineArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntArc(const ArcArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkArc(int32_t bdn, const ArcArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntTen(const TenArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkTen(int32_t bdn, const TenArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntMoji(const MojiArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntMoji(const MojiAtArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkMoji(int32_t bdn, const MojiAtArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSunpo(const SunpoArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSunpo(const SunpoAtArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoAtArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSunpo(const SunpoFromRefArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSunpo(int32_t bdn, const SunpoFromRefArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolid(const SolidArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const SolidArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolid(const Solid2Args& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid2Args& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolid(const Solid3Args& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolid(int32_t bdn, const Solid3Args& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolidA(const SolidAArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidAArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolidA(const SolidASectorArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolidA(int32_t bdn, const SolidASectorArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolidC(const SolidCArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolidC(int32_t bdn, const SolidCArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntSolidD(const SolidDArgs& a) {
+  return Add(a);
+}
+bool TJwwBuilder::AddBlkSolidD(int32_t bdn, const SolidDArgs& a) {
+  return Add(bdn, a);
+}
+bool TJwwBuilder::AddEntBlock(const BlockArgs& a) {
+  return Add(a);
 }
 
 }  // namespace jwwkit

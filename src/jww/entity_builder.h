@@ -279,17 +279,25 @@ class TJwwBuilder : public TJwwEntities {
   bool AppendSolid(Target t, const TEntJwwSolid& e);
   bool AppendBlock(Target t, const TEntJwwBlock& e);
 
-  bool BuildMoji(Target t, const MojiArgs& a);
-  bool BuildMojiAt(Target t, const MojiAtArgs& a);
-  bool BuildSunpo(Target t, const SunpoArgs& a);
-  bool BuildSunpoAt(Target t, const SunpoAtArgs& a);
-  bool BuildSunpoFromRef(Target t, const SunpoFromRefArgs& a);
-  bool BuildSolid(Target t, const SolidArgs& a);
-  bool BuildSolidA(Target t, const SolidAArgs& a);
-  bool BuildSolidA(Target t, const SolidASectorArgs& a);
-  bool BuildSolidC(Target t, const SolidCArgs& a);
-  bool BuildSolidD(Target t, const SolidDArgs& a);
-  bool BuildBlock(Target t, const BlockArgs& a);
+  // The record each form of arguments describes, appended to t.
+  bool Build(Target t, const LineArgs& a);
+  bool Build(Target t, const ArcArgs& a);
+  bool Build(Target t, const TenArgs& a);
+  bool Build(Target t, const MojiArgs& a);
+  bool Build(Target t, const MojiAtArgs& a);
+  bool Build(Target t, const SunpoArgs& a);
+  bool Build(Target t, const SunpoAtArgs& a);
+  bool Build(Target t, const SunpoFromRefArgs& a);
+  bool Build(Target t, const SolidArgs& a);
+  bool Build(Target t, const BlockArgs& a);
+  // What every AddEnt... and AddBlk... method does: the record of a, appended
+  // to t, to the drawing, or to definition bdn (false for a bad index).
+  template <class Args>
+  bool Add(Target t, const Args& a);
+  template <class Args>
+  bool Add(const Args& a);
+  template <class Args>
+  bool Add(int32_t bdn, const Args& a);
   // Text type lookup: sizes and colour from type ms mod 10000, or ms rounded to
   // its 10000s.
   void ResolveMojiType(int32_t& ms, double& pw, double& ph, double& pd, int32_t& co,

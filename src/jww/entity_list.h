@@ -74,6 +74,36 @@ struct BasicEntityList {
       if (IsLive(e)) f(e);
   }
 
+  // Calls f with the entity a live entry names, as its own type, and returns
+  // what f returns. The entry must be live (IsLive): the index is not checked
+  // again, so the walks over live entries pay for one switch only.
+  template <class F>
+  decltype(auto) Visit(const TEntJwwNo& e, F&& f) const {
+    const size_t i = static_cast<size_t>(e.EntNo);
+    switch (e.EntType) {
+      case kEntLine:
+        return f(line[i]);
+      case kEntEnko:
+        return f(enko[i]);
+      case kEntTen:
+        return f(ten[i]);
+      case kEntMoji:
+        return f(moji[i]);
+      case kEntSunpo:
+        return f(sunpo[i]);
+      case kEntSolid:
+        return f(solid[i]);
+      default:
+        return f(block[i]);
+    }
+  }
+
+  // The attributes every kind carries (layer, pen, group), of a live entry.
+  decltype(auto) AttrOf(const TEntJwwNo& e) const {
+    return Visit(
+        e, [](auto& x) -> auto& { return x.att; });
+  }
+
   // The entities of each kind that count, in array order.
   auto Lines() const { return LiveSpan(line, lineN); }
   auto Arcs() const { return LiveSpan(enko, enkoN); }

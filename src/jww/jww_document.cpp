@@ -34,11 +34,11 @@ void TJwwDocument::SetError(const char* message, std::string detail) {
 bool TJwwDocument::FileCheck(const UString& FName) {
   last_error_ = {};
   platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
+  if (!file.OpenOnDemand(platform::PathFromU16(FName))) {
     SetError(kFileIoError, "cannot open the file");
     return false;
   }
-  ByteReader in(file.Bytes());
+  ByteReader in(file);
   try {
     ReadSignature(in);
   } catch (const IoError& e) {
@@ -65,7 +65,7 @@ bool TJwwDocument::ReadFile(const UString& FName, ReadMode mode, int32_t max_tag
   last_error_ = {};
   last_read_end_ = 0;
   platform::MappedFile file;
-  if (!file.Open(platform::PathFromU16(FName))) {
+  if (!file.OpenOnDemand(platform::PathFromU16(FName))) {
     SetError(kFileIoError, "cannot open the file");
     if (mode != ReadMode::kHeader) MakeBlockTree();
     return false;
@@ -82,15 +82,8 @@ bool TJwwDocument::FileInBytes(std::string_view bytes, const UString& FName) {
 
 bool TJwwDocument::ReadBytes(std::string_view bytes, const UString& FName, ReadMode mode,
                              int32_t max_tags, platform::MappedFile* file) {
-  ByteReader in(bytes);
-  if (file) {
-    // What was read is let go as the reader moves on.
-    in.SetRelease(
-        [](void* f, size_t before) {
-          static_cast<platform::MappedFile*>(f)->ReleaseBefore(before);
-        },
-        file);
-  }
+  // Over a file, the bytes come in as the reader reaches them and go as it moves on.
+  ByteReader in = file ? ByteReader(*file) : ByteReader(bytes);
   try {
     ReadHeader(in);
   } catch (const IoError& e) {
@@ -113,7 +106,7 @@ bool TJwwDocument::ReadBytes(std::string_view bytes, const UString& FName, ReadM
     lim = &limit;
   }
   // An entity whose body was cut short is dropped and leaves an unused (0, 0)
-  // order entry. The whole file is in memory, so a short body means the data
+  // order entry. The reader reaches the whole file, so a short body means the data
   // ended there: whatever seems to follow is the rest of that body, and must
   // not be read as further entities, definitions or images. When it was the
   // last entity of the last definition nothing else is left to fail on, so

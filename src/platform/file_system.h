@@ -73,16 +73,39 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   bool Open(const fs::path& path);
+  // Opens the file to be read as far as FillTo asks (a ByteReader over it does
+  // so): Bytes() spans the whole file at once, but only its first Filled()
+  // bytes hold data. A large file then never needs to be resident at once,
+  // nor its memory zeroed before the copy. Windows reads the whole file here.
+  bool OpenOnDemand(const fs::path& path);
   void Close();
   std::string_view Bytes() const { return {data_, size_}; }
+  size_t Filled() const { return filled_; }
+  // Reads on until at least the first end bytes (at most the size) are in, and
+  // returns the new Filled(); less than end when the file shrank or changed
+  // since it was opened, after which nothing more is read. Bytes read before
+  // stay where they are.
+  size_t FillTo(size_t end);
   // The bytes before offset will not be read again: their memory may go.
   void ReleaseBefore(size_t offset);
 
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
+  size_t filled_ = 0;
   bool mapped_ = false;
   std::string fallback_;
+  // Reading on demand: the open file and its version when opened, the address
+  // range reserved for it, and windows let go of, kept for reuse.
+  intptr_t handle_ = kNoHandle;
+  int64_t version_[3] = {};
+  char* region_ = nullptr;
+  size_t region_size_ = 0;
+  size_t released_ = 0;
+  char* spare_[4] = {};
+  size_t spares_ = 0;
+  bool reuse_ = true;
+  bool failed_ = false;
 };
 
 // A regular file opened for reading in blocks (shared read). Refuses folders,
@@ -133,6 +156,8 @@ class ExclusiveFile {
  private:
   intptr_t handle_ = kNoHandle;
   bool failed_ = false;
+  uint64_t written_ = 0;    // bytes written so far
+  uint64_t writeback_ = 0;  // bytes whose writeback has been started
 };
 
 // Writes a file so that it appears whole or not at all: the bytes go to a

@@ -92,8 +92,7 @@ class EntityWalker {
     const ConstEntityList a = ListOf(d_);
     a.ForEachLive([&](const TEntJwwNo& e) {
       if (e.EntType == kEntBlock) {
-        const TEntJwwBlock* b = LiveAt(a.block, a.blockN, e.EntNo);
-        if (b && p_.Visible(LayerOf(b->att))) {
+        if (p_.Visible(LayerOf(a.AttrOf(e)))) {
           in_insert_ = true;
           DrawInsert(e.EntNo);
           in_insert_ = false;
@@ -169,44 +168,25 @@ class EntityWalker {
     return 1;
   }
 
+  // Entries reach here live and never as inserts, which the walks take apart.
   void DrawEntity(const ConstEntityList& a, const TEntJwwNo& e, const Affine& m) {
-    switch (e.EntType) {
-      case kEntLine:
-        if (const TEntJwwLine* l = LiveAt(a.line, a.lineN, e.EntNo)) DrawLine(*l, m);
-        break;
-      case kEntEnko:
-        if (const TEntJwwEnko* c = LiveAt(a.enko, a.enkoN, e.EntNo)) DrawArc(*c, m);
-        break;
-      case kEntTen:
-        if (const TEntJwwTen* t = LiveAt(a.ten, a.tenN, e.EntNo))
-          if (Shown(t->att)) DrawPoint(*t, m);
-        break;
-      case kEntMoji:
-        if (const TEntJwwMoji* t = LiveAt(a.moji, a.mojiN, e.EntNo))
-          if (Shown(t->att)) DrawText(*t, m);
-        break;
-      case kEntSunpo:
-        if (const TEntJwwSunpo* s = LiveAt(a.sunpo, a.sunpoN, e.EntNo)) DrawDimension(*s, m);
-        break;
-      case kEntSolid:
-        if (const TEntJwwSolid* s = LiveAt(a.solid, a.solidN, e.EntNo)) DrawSolid(*s, m);
-        break;
-      default:
-        break;
-    }
+    if (!Shown(a.AttrOf(e))) return;
+    a.Visit(e, [&](const auto& x) { Draw(x, m); });
   }
 
-  void DrawLine(const TEntJwwLine& l, const Affine& m) {
-    if (!Shown(l.att)) return;
+  void Draw(const TEntJwwLine& l, const Affine& m) {
     p_.Line(m, l.att.nPenColor, l.att.nPenStyle, l.start_x, l.start_y, l.end_x, l.end_y);
   }
 
-  void DrawArc(const TEntJwwEnko& c, const Affine& m) {
-    if (!Shown(c.att)) return;
+  void Draw(const TEntJwwEnko& c, const Affine& m) {
     const bool whole = c.bZenEnFlg != 0;
     p_.Arc(m, c.att.nPenColor, c.att.nPenStyle, c.start_x, c.start_y, c.dHankei, c.dHenpeiRitsu,
            c.radKatamukiKaku, whole ? 0.0 : c.radKaishiKaku, whole ? 2 * kPi : c.radEnkoKaku);
   }
+
+  void Draw(const TEntJwwTen& t, const Affine& m) { DrawPoint(t, m); }
+  void Draw(const TEntJwwMoji& t, const Affine& m) { DrawText(t, m); }
+  void Draw(const TEntJwwBlock&, const Affine&) {}
 
   void DrawPoint(const TEntJwwTen& t, const Affine& m) {
     if (t.bKariten != 0 && !o_.temp_points) return;
@@ -275,8 +255,7 @@ class EntityWalker {
     return &img;
   }
 
-  void DrawDimension(const TEntJwwSunpo& s, const Affine& m) {
-    if (!Shown(s.att)) return;
+  void Draw(const TEntJwwSunpo& s, const Affine& m) {
     const TEntJwwLine& l = s.Sen;
     p_.Line(m, l.att.nPenColor, l.att.nPenStyle, l.start_x, l.start_y, l.end_x, l.end_y);
     if (s.bSxfMode != 0) {
@@ -288,8 +267,7 @@ class EntityWalker {
     DrawText(s.Moji, m);
   }
 
-  void DrawSolid(const TEntJwwSolid& s, const Affine& m) {
-    if (!Shown(s.att)) return;
+  void Draw(const TEntJwwSolid& s, const Affine& m) {
     const uint32_t argb = s.att.nPenColor == 10 ? WinColorToAlpha(static_cast<int32_t>(s.Color))
                                                 : p_.PenColor(s.att.nPenColor);
     const int32_t style = s.att.nPenStyle;

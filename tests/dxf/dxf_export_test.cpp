@@ -669,66 +669,44 @@ TEST(DxfExport, EveryVersionAndSpaceModeReadsCleanly) {
 
 // Grouped lines and texts of a linear, a radius, a diameter and an angular
 // dimension; a group that is no dimension; the same linear group inside a block.
+// Pen 1 on layer 0-1 in group cn: what every entity of the dimension groups
+// below shares.
+LineArgs GroupLine(int32_t cn, double x1, double y1, double x2, double y2) {
+  return {.cn = cn, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = x1, .py1 = y1, .px2 = x2, .py2 = y2};
+}
+MojiArgs GroupText(int32_t cn, double x1, double y1, double x2, double y2, const UString& text,
+                   double size = 3, double angle = 0) {
+  return {.cn = cn,
+          .ly = 1,
+          .co = 1,
+          .tp = 1,
+          .wd = 1,
+          .px1 = x1,
+          .py1 = y1,
+          .px2 = x2,
+          .py2 = y2,
+          .pw = size,
+          .ph = size,
+          .pa = angle,
+          .pf = u"ＭＳ ゴシック",
+          .ps = text};
+}
+
 void BuildDimensionGroups(TJwwData& d) {
   NewDrawing(d);
-  const UString f = u"ＭＳ ゴシック";
   // Linear, group 11: the line, two extension lines and the text along it.
-  ASSERT_TRUE(d.AddEntLine({.cn = 11, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 100}));
-  ASSERT_TRUE(d.AddEntLine({.cn = 11, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = -20, .py2 = 2}));
-  ASSERT_TRUE(d.AddEntLine({.cn = 11,
-                            .ly = 1,
-                            .co = 1,
-                            .tp = 1,
-                            .wd = 1,
-                            .px1 = 100,
-                            .py1 = -20,
-                            .px2 = 100,
-                            .py2 = 2}));
-  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 11,
-                                    .ly = 1,
-                                    .co = 1,
-                                    .tp = 1,
-                                    .wd = 1,
-                                    .px1 = 40,
-                                    .py1 = 1,
-                                    .px2 = 60,
-                                    .py2 = 1,
-                                    .pw = 3,
-                                    .ph = 3,
-                                    .pf = f,
-                                    .ps = u"100"}));
-  ASSERT_TRUE(d.AddEntLine(
-      {.ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 50, .px2 = 10, .py2 = 50}));  // not grouped:
-                                                                                // stays a line
+  ASSERT_TRUE(d.AddEntLine(GroupLine(11, 0, 0, 100, 0)));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(11, 0, -20, 0, 2)));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(11, 100, -20, 100, 2)));
+  ASSERT_TRUE(d.AddEntMoji(GroupText(11, 40, 1, 60, 1, u"100")));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(0, 0, 50, 10, 50)));  // not grouped: stays a line
   // Radius, group 12: centre (200, 0), the arrow at the curve end.
-  ASSERT_TRUE(d.AddEntLine({.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 200, .px2 = 230}));
-  ASSERT_TRUE(d.AddEntLine(
-      {.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 230, .px2 = 227, .py2 = 1}));
-  ASSERT_TRUE(d.AddEntLine(
-      {.cn = 12, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 230, .px2 = 227, .py2 = -1}));
-  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 12,
-                                    .ly = 1,
-                                    .co = 1,
-                                    .tp = 1,
-                                    .wd = 1,
-                                    .px1 = 210,
-                                    .py1 = 1,
-                                    .px2 = 220,
-                                    .py2 = 1,
-                                    .pw = 3,
-                                    .ph = 3,
-                                    .pf = f,
-                                    .ps = u"R30"}));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(12, 200, 0, 230, 0)));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(12, 230, 0, 227, 1)));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(12, 230, 0, 227, -1)));
+  ASSERT_TRUE(d.AddEntMoji(GroupText(12, 210, 1, 220, 1, u"R30")));
   // Diameter, group 13, with a filled arrow.
-  ASSERT_TRUE(d.AddEntLine({.cn = 13,
-                            .ly = 1,
-                            .co = 1,
-                            .tp = 1,
-                            .wd = 1,
-                            .px1 = 300,
-                            .py1 = -20,
-                            .px2 = 300,
-                            .py2 = 20}));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(13, 300, -20, 300, 20)));
   ASSERT_TRUE(d.AddEntSolid(Solid3Args{.cn = 13,
                                        .ly = 1,
                                        .co = 1,
@@ -740,70 +718,19 @@ void BuildDimensionGroups(TJwwData& d) {
                                        .py2 = 17,
                                        .px3 = 301,
                                        .py3 = 17}));
-  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 13,
-                                    .ly = 1,
-                                    .co = 1,
-                                    .tp = 1,
-                                    .wd = 1,
-                                    .px1 = 298,
-                                    .py1 = -5,
-                                    .px2 = 298,
-                                    .py2 = 5,
-                                    .pw = 3,
-                                    .ph = 3,
-                                    .pa = 90,
-                                    .pf = f,
-                                    .ps = u"φ40"}));
+  ASSERT_TRUE(d.AddEntMoji(GroupText(13, 298, -5, 298, 5, u"φ40", 3, 90)));
   // Angular, group 14: an arc of 45 degrees about (400, 0).
   ASSERT_TRUE(d.AddEntArc(
       {.cn = 14, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px = 400, .pr = 20, .ph = 1, .pda = 45}));
-  ASSERT_TRUE(d.AddEntLine({.cn = 14, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px1 = 400, .px2 = 425}));
-  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 14,
-                                    .ly = 1,
-                                    .co = 1,
-                                    .tp = 1,
-                                    .wd = 1,
-                                    .px1 = 421,
-                                    .py1 = 8,
-                                    .px2 = 426,
-                                    .py2 = 13,
-                                    .pw = 3,
-                                    .ph = 3,
-                                    .pa = 45,
-                                    .pf = f,
-                                    .ps = u"45°"}));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(14, 400, 0, 425, 0)));
+  ASSERT_TRUE(d.AddEntMoji(GroupText(14, 421, 8, 426, 13, u"45°", 3, 45)));
   // Group 15 is a room label: no number in its text, so no dimension.
-  ASSERT_TRUE(d.AddEntLine(
-      {.cn = 15, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 100, .px2 = 30, .py2 = 100}));
-  ASSERT_TRUE(d.AddEntLine({.cn = 15, .ly = 1, .co = 1, .tp = 1, .wd = 1, .py1 = 100, .py2 = 120}));
-  ASSERT_TRUE(d.AddEntMoji(MojiArgs{.cn = 15,
-                                    .ly = 1,
-                                    .co = 1,
-                                    .tp = 1,
-                                    .wd = 1,
-                                    .px1 = 5,
-                                    .py1 = 105,
-                                    .px2 = 15,
-                                    .py2 = 105,
-                                    .pw = 3,
-                                    .ph = 3,
-                                    .pf = f,
-                                    .ps = u"居間"}));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(15, 0, 100, 30, 100)));
+  ASSERT_TRUE(d.AddEntLine(GroupLine(15, 0, 100, 0, 120)));
+  ASSERT_TRUE(d.AddEntMoji(GroupText(15, 5, 105, 15, 105, u"居間")));
   ASSERT_TRUE(d.AddBlkDef({.co = 1, .tp = 1, .bf = 1, .ps = u"DIMS"}));
-  ASSERT_TRUE(d.AddBlkLine(0, {.cn = 21, .ly = 1, .co = 1, .tp = 1, .wd = 1, .px2 = 10}));
-  ASSERT_TRUE(d.AddBlkMoji(0, MojiArgs{.cn = 21,
-                                       .ly = 1,
-                                       .co = 1,
-                                       .tp = 1,
-                                       .wd = 1,
-                                       .px1 = 4,
-                                       .py1 = 1,
-                                       .px2 = 6,
-                                       .py2 = 1,
-                                       .pw = 1,
-                                       .ph = 1,
-                                       .pf = f,
-                                       .ps = u"10"}));
+  ASSERT_TRUE(d.AddBlkLine(0, GroupLine(21, 0, 0, 10, 0)));
+  ASSERT_TRUE(d.AddBlkMoji(0, GroupText(21, 4, 1, 6, 1, u"10", 1)));
   ASSERT_TRUE(d.AddEntBlock({.ly = 1, .co = 1, .tp = 1, .wd = 1, .py = -50, .pbx = 1, .pby = 1}));
   ASSERT_TRUE(d.AddEntPost());
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -89,6 +91,22 @@ TEST(FormatReal, AgreesWithFifteenDigitRounding) {
     ASSERT_EQ(FormatReal(v), expected) << i;
     ASSERT_EQ(FormatReal(-v), "-" + expected) << i;
   }
+  // Sixteen digits ending in 5 (and their neighbours): a number whose shortest
+  // form is a rounding boundary, where only its exact value says which way.
+  for (int i = 0; i < 30000; ++i) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu5e-%d",
+                  static_cast<unsigned long long>(random() % 900000000000000 + 100000000000000),
+                  static_cast<int>(random() % 15) + 1);
+    double v = std::strtod(text, nullptr);
+    if (i % 3 == 1) v = std::nextafter(v, 0.0);
+    if (i % 3 == 2) v = std::nextafter(v, 1.0E300);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string expected = buf;
+    if (expected.find('.') == std::string::npos) expected += ".0";
+    ASSERT_EQ(FormatReal(v), expected) << text << " " << i;
+  }
 }
 
 // No DXF reader reads "nan" or "inf"; the entity writers leave such records out,
@@ -101,8 +119,10 @@ TEST(FormatReal, NotFiniteIsZero) {
 
 std::string Written(void (*write)(DxfGroupWriter&)) {
   ByteWriter out;
-  DxfGroupWriter g(out);
-  write(g);
+  {
+    DxfGroupWriter g(out);
+    write(g);
+  }  // the writer hands its last bytes over as it goes
   return out.Take();
 }
 
@@ -143,6 +163,30 @@ TEST(DxfGroups, CodeAndValueLines) {
   DxfGroupWriter g(out);
   g.Str(1, long_value);
   EXPECT_EQ(out.Take(), "  1\r\n" + long_value + "\r\n");
+  // Groups written in place keep their order around long values and across
+  // many refills of the writer's window.
+  ByteWriter many;
+  std::string expected;
+  {
+    DxfGroupWriter m(many);
+    for (int i = 0; i < 3000; ++i) {
+      m.Hex(5, static_cast<uint64_t>(i));
+      char hex[16];
+      expected += "  5\r\n" + std::string(hex, std::to_chars(hex, hex + 16, i, 16).ptr) + "\r\n";
+      if (i % 700 == 0) {
+        m.Str(1, long_value);
+        expected += "  1\r\n" + long_value + "\r\n";
+      }
+    }
+    m.Sync();
+    EXPECT_EQ(many.Size(), expected.size());
+    m.Real(40, 0.5);
+    expected += " 40\r\n0.5\r\n";
+  }
+  std::string got = many.Take();
+  for (char& c : got)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  EXPECT_EQ(got, expected);
 }
 
 TEST(DxfText, EncodingsAndEscapes) {

@@ -6,24 +6,22 @@
 #include "attributes/gra_attribute.h"
 #include "formats/jwc_data.h"
 #include "platform/file_system.h"
+#include "support/fixed_format_fixture.h"
 #include "support/test_support.h"
 
 namespace jwwkit {
 namespace {
 
 using test::Bytes;
+using test::LineRecord;
 using test::TempDir;
+using test::TextBlock;
+using test::Written;
 namespace fs = std::filesystem;
 
-const char kDefaultId[] = "jw_cad(c)data.......a.f.m...............";
+constexpr auto NewDrawing = test::NewFixedDocument<TJwcData>;
 
-// One text header block: the fields, a zero byte, blanks, a line feed in byte 199.
-std::string Block(std::string fields) {
-  fields.push_back('\0');
-  fields.resize(199, ' ');
-  fields.push_back('\n');
-  return fields;
-}
+const char kDefaultId[] = "jw_cad(c)data.......a.f.m...............";
 
 // Block 1: identifier and comments zero-filled, 95 blanks, a line feed.
 std::string IdBlock(const std::string& id, const std::string& c1 = "", const std::string& c2 = "") {
@@ -43,13 +41,9 @@ constexpr size_t kNamesSize = 256 * 8 + 16 * 16;
 std::string HandJwc(const std::string& b2, const std::string& records, const std::string& b3 = "",
                     const std::string& b4 = "") {
   Bytes b;
-  b.raw(IdBlock(kDefaultId)).raw(Block(b2)).raw(Block(b3)).raw(Block(b4));
+  b.raw(IdBlock(kDefaultId)).raw(TextBlock(b2)).raw(TextBlock(b3)).raw(TextBlock(b4));
   b.fill(kTablesSize, 0).raw(records).fill(kNamesSize, 0);
   return b.str();
-}
-
-std::string LineRecord(float x1, float y1, float x2, float y2) {
-  return Bytes().f32(x1).f32(y1).f32(x2).f32(y2).u8(1).u8(1).u8(0).u8(0).u8(0).u8(0).str();
 }
 
 std::string U16s(std::initializer_list<int> values) {
@@ -59,26 +53,14 @@ std::string U16s(std::initializer_list<int> values) {
   return b.str();
 }
 
-TJwcData NewDrawing() {
-  TJwcData d;
-  d.DataDefaultSet();
-  return d;
-}
-
-std::string Written(TJwcData& d) {
-  std::string out;
-  EXPECT_TRUE(d.WriteBytes(out));
-  return out;
-}
-
 TEST(JwcHeader, DefaultDrawingWritesTheLayoutByteForByte) {
   TJwcData d = NewDrawing();
   std::string out = Written(d);
   std::string expected =
       IdBlock(kDefaultId) +
-      Block("0,0,0,0,0,3,2,2,1,1,0,0,2,1,0,0,5,10,0,1,2,3,4,5,6,5,5,0,0,0,518,0") +
-      Block("0.5,0,3,15,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,1000,100,200,300,400,500,0,0,1") +
-      Block("4000:0000,4000:0000,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.45,1.5,0,-1");
+      TextBlock("0,0,0,0,0,3,2,2,1,1,0,0,2,1,0,0,5,10,0,1,2,3,4,5,6,5,5,0,0,0,518,0") +
+      TextBlock("0.5,0,3,15,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,1000,100,200,300,400,500,0,0,1") +
+      TextBlock("4000:0000,4000:0000,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.45,1.5,0,-1");
   ASSERT_GE(out.size(), 800u);
   EXPECT_EQ(out.substr(0, 800), expected);
 
@@ -422,40 +404,9 @@ TJwcData SampleDrawing() {
   d.Enthd.comment1 = u"図面\x01one";
   d.Enthd.comment2 = u"two";
   EXPECT_TRUE(d.AddEntPre());
-  EXPECT_TRUE(d.AddEntLine({.lg = 1,
-                            .ly = 2,
-                            .co = 3,
-                            .tp = 4,
-                            .fl = 1,
-                            .px1 = 0.5,
-                            .py1 = 1.5,
-                            .px2 = 100.25,
-                            .py2 = -7}));
-  EXPECT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = -10, .py1 = -10, .px2 = 10, .py2 = 10}));
-  EXPECT_TRUE(d.AddEntArc({.lg = 2,
-                           .ly = 3,
-                           .co = 5,
-                           .tp = 9,
-                           .fl = 2,
-                           .px = 20,
-                           .py = 30,
-                           .pr = 5,
-                           .ph = 0.5,
-                           .psa = 45,
-                           .pea = 300.5,
-                           .pka = 12.25}));
-  EXPECT_TRUE(d.AddEntMoji(
-      {.ly = 1, .mn = 3, .fl = 4, .px1 = 1, .py1 = 2, .px2 = 31, .py2 = 2, .ps = u"寸法\ttext"}));
-  EXPECT_TRUE(d.AddEntMoji({.ly = 1,
-                            .mn = 3,
-                            .px1 = 1,
-                            .py1 = 5,
-                            .px2 = 31,
-                            .py2 = 5,
-                            .ps = u"^@BM%temp%img.bmp,10,20"}));
+  test::AddSharedEntities(d, u"^@BM%temp%img.bmp,10,20");
   EXPECT_TRUE(d.AddEntMoji(
       {.lg = 15, .ly = 15, .mn = 10, .px1 = 1, .py1 = 8, .px2 = 31, .py2 = 8, .ps = u""}));
-  EXPECT_TRUE(d.AddEntTen({.co = 2, .fl = 1, .px = 3.5, .py = 4.5}));
   EXPECT_TRUE(d.AddEntVten(1, 1, 8, 9));
   EXPECT_TRUE(d.AddEntPost());
   d.EntLay[17].name = u"壁";
@@ -562,7 +513,7 @@ std::string AwkwardJwc(int psize, int draw_width) {
   const std::string b3 = "0.5,0,3,15,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,1000,100,200,300,400,500,0,0,1";
   const std::string b4 = "4000:0000,4000:0004,0,0,1,0,0,1,0,0,1,0,0,1,0,0,1,36,-23.5,1.5,0,-1";
   Bytes b;
-  b.raw(IdBlock(kDefaultId)).raw(Block(b2)).raw(Block(b3)).raw(Block(b4));
+  b.raw(IdBlock(kDefaultId)).raw(TextBlock(b2)).raw(TextBlock(b3)).raw(TextBlock(b4));
   size_t k = 0;
   auto floats = [&](int n) {
     for (int i = 0; i < n; ++i)

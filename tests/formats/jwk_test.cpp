@@ -6,23 +6,22 @@
 #include "attributes/gra_attribute.h"
 #include "formats/jwk_data.h"
 #include "platform/file_system.h"
+#include "support/fixed_format_fixture.h"
 #include "support/test_support.h"
 
 namespace jwwkit {
 namespace {
 
 using test::Bytes;
+using test::LineRecord;
 using test::TempDir;
+using test::TextBlock;
+using test::Written;
 namespace fs = std::filesystem;
 
-const char kSymId[] = "jw_cad(c)sym...........................";
+constexpr auto NewSymbol = test::NewFixedDocument<TJwkData>;
 
-std::string Block(std::string fields) {
-  fields.push_back('\0');
-  fields.resize(199, ' ');
-  fields.push_back('\n');
-  return fields;
-}
+const char kSymId[] = "jw_cad(c)sym...........................";
 
 std::string IdBlock(const std::string& id) {
   std::string b = id;
@@ -31,23 +30,7 @@ std::string IdBlock(const std::string& id) {
 }
 
 std::string HandJwk(const std::string& fields, const std::string& rest = "") {
-  return IdBlock(kSymId) + Block(fields) + rest;
-}
-
-std::string LineRecord(float x1, float y1, float x2, float y2) {
-  return Bytes().f32(x1).f32(y1).f32(x2).f32(y2).u8(1).u8(1).u8(0).u8(0).u8(0).u8(0).str();
-}
-
-TJwkData NewSymbol() {
-  TJwkData d;
-  d.DataDefaultSet();
-  return d;
-}
-
-std::string Written(TJwkData& d) {
-  std::string out;
-  EXPECT_TRUE(d.WriteBytes(out));
-  return out;
+  return IdBlock(kSymId) + TextBlock(fields) + rest;
 }
 
 void ExpectExtents(const ZahyoBox& v, double x0, double y0, double x1, double y1) {
@@ -67,7 +50,7 @@ TEST(JwkHeader, SymbolWritesTheLayoutByteForByte) {
   // The origin counts: the extents are (0, 0)-(3, 0) mm, so dispScale is 100 / 3.
   ExpectExtents(d.GetMinMaxZahyo(), 0, 0, 3, 0);
   EXPECT_FLOAT_EQ(d.Enthd.dispScale, 100.0f / 3.0f);
-  std::string expected = IdBlock(kSymId) + Block("1,0,0,0,1.5,0,33.333332,0,100") +
+  std::string expected = IdBlock(kSymId) + TextBlock("1,0,0,0,1.5,0,33.333332,0,100") +
                          Bytes().f32(100).f32(0).f32(300).f32(0).u8(3).u8(2).fill(4, 0).str();
   EXPECT_EQ(Written(d), expected);
 }
@@ -221,33 +204,7 @@ TJwkData SampleSymbol() {
   d.Enthd.org_x = 12.5f;
   d.Enthd.org_y = -3;
   EXPECT_TRUE(d.AddEntPre());
-  EXPECT_TRUE(d.AddEntLine({.lg = 1,
-                            .ly = 2,
-                            .co = 3,
-                            .tp = 4,
-                            .fl = 1,
-                            .px1 = 0.5,
-                            .py1 = 1.5,
-                            .px2 = 100.25,
-                            .py2 = -7}));
-  EXPECT_TRUE(d.AddEntLine({.co = 1, .tp = 1, .px1 = -10, .py1 = -10, .px2 = 10, .py2 = 10}));
-  EXPECT_TRUE(d.AddEntArc({.lg = 2,
-                           .ly = 3,
-                           .co = 5,
-                           .tp = 9,
-                           .fl = 2,
-                           .px = 20,
-                           .py = 30,
-                           .pr = 5,
-                           .ph = 0.5,
-                           .psa = 45,
-                           .pea = 300.5,
-                           .pka = 12.25}));
-  EXPECT_TRUE(d.AddEntTen({.co = 2, .fl = 1, .px = 3.5, .py = 4.5}));
-  EXPECT_TRUE(d.AddEntMoji(
-      {.ly = 1, .mn = 3, .fl = 4, .px1 = 1, .py1 = 2, .px2 = 31, .py2 = 2, .ps = u"寸法\ttext"}));
-  EXPECT_TRUE(d.AddEntMoji(
-      {.ly = 1, .mn = 3, .px1 = 1, .py1 = 5, .px2 = 31, .py2 = 5, .ps = u"^@BM%temp%a.bmp"}));
+  test::AddSharedEntities(d, u"^@BM%temp%a.bmp");
   EXPECT_TRUE(d.AddEntPost());
   return d;
 }

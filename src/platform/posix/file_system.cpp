@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 
 #include "platform/case_map.h"
@@ -259,12 +261,25 @@ MappedFile::~MappedFile() {
 }
 
 void MappedFile::Close() {
-  if (mapped_ && data_) munmap(const_cast<char*>(data_), size_);
+  if (handle_ != kNoHandle) ::close(static_cast<int>(handle_));
+  if (region_) {
+    munmap(region_, region_size_);
+  } else if (mapped_ && data_) {
+    munmap(const_cast<char*>(data_), size_);
+  }
   data_ = nullptr;
   size_ = 0;
+  filled_ = 0;
   mapped_ = false;
   fallback_.clear();
   fallback_.shrink_to_fit();
+  handle_ = kNoHandle;
+  region_ = nullptr;
+  region_size_ = 0;
+  released_ = 0;
+  spares_ = 0;
+  reuse_ = true;
+  failed_ = false;
 }
 
 namespace {
@@ -287,6 +302,7 @@ bool MappedFile::Open(const fs::path& path) {
     if (!ReadWholeFile(path, fallback_)) return false;
     data_ = fallback_.data();
     size_ = fallback_.size();
+    filled_ = size_;
     return true;
   }
   // The bytes are copied, not mapped: a mapped file that another process cuts
@@ -321,8 +337,108 @@ bool MappedFile::Open(const fs::path& path) {
   mprotect(p, size, PROT_READ);
   data_ = buf;
   size_ = size;
+  filled_ = size;
   mapped_ = true;
   return true;
+}
+
+namespace {
+
+// Files read on demand come in windows of one huge page.
+constexpr size_t kWindow = 2 * 1024 * 1024;
+constexpr size_t kMaxFileSize = SIZE_MAX / 2;
+
+// Hands back the whole pages of data[from, to) a reader has let go of.
+void DropPages(const char* data, size_t from, size_t to) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t a = from / page * page;
+  const size_t b = to / page * page;
+  if (b > a) madvise(const_cast<char*>(data) + a, b - a, MADV_DONTNEED);
+}
+
+}  // namespace
+
+bool MappedFile::OpenOnDemand(const fs::path& path) {
+  Close();
+  struct stat st {};
+  int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
+  if (st.st_size <= 0 || static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
+    ::close(fd);
+    return st.st_size <= 0 && Open(path);
+  }
+  // Address space for the whole file, one window more to align it; memory is
+  // only taken as windows are read.
+  const auto size = static_cast<size_t>(st.st_size);
+  const size_t span = (size + kWindow - 1) / kWindow * kWindow;
+  void* p = mmap(nullptr, span + kWindow, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    return false;
+  }
+  region_ = static_cast<char*>(p);
+  region_size_ = span + kWindow;
+  char* base = region_ + (kWindow - reinterpret_cast<uintptr_t>(region_) % kWindow) % kWindow;
+  // Huge pages for the whole windows; a short last one takes only the pages it fills.
+  if (size >= kWindow) madvise(base, size / kWindow * kWindow, MADV_HUGEPAGE);
+  handle_ = fd;
+  version_[0] = st.st_size;
+  version_[1] = st.st_mtim.tv_sec;
+  version_[2] = st.st_mtim.tv_nsec;
+  data_ = base;
+  size_ = size;
+  return true;
+}
+
+size_t MappedFile::FillTo(size_t end) {
+  end = std::min(end, size_);
+  while (filled_ < end && handle_ != kNoHandle) {
+    const int fd = static_cast<int>(handle_);
+    char* at = const_cast<char*>(data_) + filled_;
+    const size_t stop = std::min(size_, (filled_ / kWindow + 1) * kWindow);
+    if (stop - filled_ == kWindow && spares_ > 0) {
+      // The pages of a window let go of move here: they are not zeroed again,
+      // and the copy lands in memory already in use.
+      char* spare = spare_[--spares_];
+#ifdef MREMAP_DONTUNMAP
+      const bool moved = mremap(spare, kWindow, kWindow,
+                                MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, at) != MAP_FAILED;
+#else
+      const bool moved = false;
+#endif
+      if (!moved) {
+        madvise(spare, kWindow, MADV_DONTNEED);
+        reuse_ = false;
+      }
+    }
+    size_t got = 0;
+    while (got < stop - filled_) {
+      const ssize_t n = ::read(fd, at + got, stop - filled_ - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // an error, or the file shrank meanwhile
+      got += static_cast<size_t>(n);
+    }
+    // A file that changed while it was read is not one consistent drawing.
+    struct stat now {};
+    bool same = got == stop - filled_ && fstat(fd, &now) == 0 && now.st_size == version_[0] &&
+                now.st_mtim.tv_sec == version_[1] && now.st_mtim.tv_nsec == version_[2];
+    if (same && stop == size_) {
+      char extra;
+      same = ::read(fd, &extra, 1) == 0;
+    }
+    if (same) filled_ = stop;
+    if (!same || stop == size_) {
+      // Nothing more comes in: the spare windows go back too.
+      failed_ = !same;
+      ::close(fd);
+      handle_ = kNoHandle;
+      while (spares_ > 0)
+        madvise(spare_[--spares_], kWindow, MADV_DONTNEED);
+      DropPages(data_, released_ / kWindow * kWindow, released_);
+    }
+  }
+  return failed_ ? 0 : filled_;
 }
 
 InputFile::~InputFile() {
@@ -363,12 +479,31 @@ ptrdiff_t InputFile::Read(void* data, size_t size) {
 }
 
 void MappedFile::ReleaseBefore(size_t offset) {
-  if (!mapped_ || !data_) return;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t n = std::min(offset, size_) / page * page;
+  if (region_) {
+    const size_t upto = std::min(offset, filled_);
+    if (upto <= released_) return;
+    if (handle_ == kNoHandle) {
+      // Nothing more comes in, so nothing is kept for reuse: pages go as they are passed.
+      DropPages(data_, released_, upto);
+    } else {
+      // Whole windows only, each once: the one at the cursor is still being read.
+      // Kept are as many as whole windows remain to be read, no more.
+      char* base = const_cast<char*>(data_);
+      const size_t wanted = std::min(std::size(spare_), (size_ - filled_) / kWindow);
+      for (size_t w = released_ / kWindow * kWindow; w + kWindow <= upto; w += kWindow) {
+        if (reuse_ && spares_ < wanted) {
+          spare_[spares_++] = base + w;
+        } else {
+          madvise(base + w, kWindow, MADV_DONTNEED);
+        }
+      }
+    }
+    released_ = upto;
+    return;
+  }
   // Anonymous memory: dropped pages read back as zeros, which the caller has
   // promised never to look at.
-  if (n > 0) madvise(const_cast<char*>(data_), n, MADV_DONTNEED);
+  if (mapped_ && data_) DropPages(data_, 0, std::min(offset, size_));
 }
 
 ExclusiveFile::~ExclusiveFile() {
@@ -380,14 +515,17 @@ bool ExclusiveFile::Create(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   failed_ = fd < 0;
   handle_ = fd < 0 ? kNoHandle : fd;
+  written_ = 0;
+  writeback_ = 0;
   return fd >= 0;
 }
 
 bool ExclusiveFile::Write(const void* data, size_t size) {
   if (handle_ == kNoHandle || failed_) return false;
+  const int fd = static_cast<int>(handle_);
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    ssize_t n = ::write(static_cast<int>(handle_), p, size);
+    ssize_t n = ::write(fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -395,7 +533,18 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
     }
     p += n;
     size -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Start the disk writes of every few MiB as they come, so the fsync on Close
+  // waits for the tail only. Only a hint: fsync still reports any failure.
+  constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
+  if (written_ - writeback_ >= kWritebackStep) {
+    ::sync_file_range(fd, static_cast<off_t>(writeback_), static_cast<off_t>(written_ - writeback_),
+                      SYNC_FILE_RANGE_WRITE);
+    writeback_ = written_;
+  }
+#endif
   return true;
 }
 

@@ -285,6 +285,7 @@ void MappedFile::Close() {
   if (mapped_ && data_) VirtualFree(const_cast<char*>(data_), 0, MEM_RELEASE);
   data_ = nullptr;
   size_ = 0;
+  filled_ = 0;
   mapped_ = false;
   fallback_.clear();
   fallback_.shrink_to_fit();
@@ -326,8 +327,18 @@ bool MappedFile::Open(const fs::path& path) {
   VirtualProtect(buf, n, PAGE_READONLY, &old);
   data_ = buf;
   size_ = n;
+  filled_ = n;
   mapped_ = true;
   return true;
+}
+
+// The whole file is read at once here, which keeps the check of its version simple.
+bool MappedFile::OpenOnDemand(const fs::path& path) {
+  return Open(path);
+}
+
+size_t MappedFile::FillTo(size_t) {
+  return filled_;
 }
 
 void MappedFile::ReleaseBefore(size_t offset) {
