@@ -155,21 +155,13 @@ TEST(Archive, ClassReferenceForms) {
 
   // Two definition classes under other names: a reference finds the older one
   // too, and index 0 names none.
-  const std::string defs = Bytes()
-                               .u16(0xFFFF)
-                               .u16(700)
-                               .u16(3)
-                               .raw("Foo")
-                               .u16(0xFFFF)
-                               .u16(700)
-                               .u16(3)
-                               .raw("Bar")
-                               .u16(0x8001)
-                               .u16(0x8002)
-                               .u16(0x8000)
-                               .u16(0x8003)
-                               .str();
-  ByteReader din(defs);
+  Bytes defs;
+  for (const char* name : {"Foo", "Bar"})
+    defs.u16(0xFFFF).u16(700).u16(3).raw(name);
+  for (uint16_t ref : {0x8001, 0x8002, 0x8000, 0x8003})
+    defs.u16(ref);
+  const std::string def_bytes = defs.str();
+  ByteReader din(def_bytes);
   ArchiveReader dar(din, 700, nullptr);
   for (int32_t expected : {kClassList, kClassList, kClassList, kClassList, 0, 0})
     EXPECT_EQ(dar.ReadClassTag(true), expected);
