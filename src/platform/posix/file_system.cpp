@@ -536,9 +536,9 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
     written_ += static_cast<uint64_t>(n);
   }
 #ifdef SYNC_FILE_RANGE_WRITE
-  // Start the disk writes of every few MiB as they come, so the fsync on Close
+  // Start the disk writes of every 2 MiB as they come, so the fsync on Close
   // waits for the tail only. Only a hint: fsync still reports any failure.
-  constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
+  constexpr uint64_t kWritebackStep = 2 * 1024 * 1024;
   if (written_ - writeback_ >= kWritebackStep) {
     ::sync_file_range(fd, static_cast<off_t>(writeback_), static_cast<off_t>(written_ - writeback_),
                       SYNC_FILE_RANGE_WRITE);
