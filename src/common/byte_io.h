@@ -19,6 +19,29 @@ class AtomicFileWriter;
 class MappedFile;
 }  // namespace platform
 
+// The file formats store numbers little-endian whatever the machine's order.
+template <typename T>
+T LoadLittleEndian(const char* p) {
+  T v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof(T));
+  } else {
+    for (size_t i = 0; i < sizeof(T); ++i)
+      v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(p[i])) << (8 * i));
+  }
+  return v;
+}
+
+template <typename T>
+void StoreLittleEndian(char* p, T v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof(T));
+  } else {
+    for (size_t i = 0; i < sizeof(T); ++i)
+      p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
+}
+
 // A cursor that cannot read out of bounds: every read checks the remaining
 // length and raises IoError(kFileIoError) when the input ends.
 //
@@ -103,13 +126,7 @@ class ByteReader {
   template <typename T>
   T Fixed() {
     Have(sizeof(T), "value past the end");
-    T v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&v, data_.data() + pos_, sizeof(T));
-    } else {
-      for (size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(data_[pos_ + i])) << (8 * i));
-    }
+    const T v = LoadLittleEndian<T>(data_.data() + pos_);
     pos_ += sizeof(T);
     return v;
   }
@@ -195,13 +212,7 @@ class ByteWriter {
   template <typename T>
   void Fixed(T v) {
     Reserve(sizeof(T));
-    char* p = buf_.data() + len_;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(p, &v, sizeof(T));
-    } else {
-      for (size_t i = 0; i < sizeof(T); ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
+    StoreLittleEndian(buf_.data() + len_, v);
     len_ += sizeof(T);
   }
   // Room for n more bytes: a file writer flushes a full block, an in-memory

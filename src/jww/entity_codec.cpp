@@ -30,13 +30,7 @@ class FixedIn {
  private:
   template <typename T>
   T Load() {
-    T v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&v, p_, sizeof(T));
-    } else {
-      for (size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<T>(static_cast<T>(static_cast<uint8_t>(p_[i])) << (8 * i));
-    }
+    const T v = LoadLittleEndian<T>(p_);
     p_ += sizeof(T);
     return v;
   }
@@ -399,12 +393,7 @@ class FixedOut {
  private:
   template <typename T>
   void Store(T v) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(p_, &v, sizeof(T));
-    } else {
-      for (size_t i = 0; i < sizeof(T); ++i)
-        p_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
+    StoreLittleEndian(p_, v);
     p_ += sizeof(T);
   }
   char* p_;
