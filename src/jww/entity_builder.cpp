@@ -627,7 +627,10 @@ bool TJwwBuilder::Build(Target t, const SolidArgs& a) {
 
 namespace {
 
-SolidArgs AsSolid(const Solid2Args& a) {
+// The attributes and first two corners every quadrilateral form shares, with
+// the last two corners given.
+template <class A>
+SolidArgs WithCorners(const A& a, double px3, double py3, double px4, double py4) {
   return {.cn = a.cn,
           .lg = a.lg,
           .ly = a.ly,
@@ -640,29 +643,18 @@ SolidArgs AsSolid(const Solid2Args& a) {
           .py1 = a.py1,
           .px2 = a.px2,
           .py2 = a.py2,
-          .px3 = a.px2,
-          .py3 = a.py2,
-          .px4 = a.px2,
-          .py4 = a.py2};
+          .px3 = px3,
+          .py3 = py3,
+          .px4 = px4,
+          .py4 = py4};
+}
+
+SolidArgs AsSolid(const Solid2Args& a) {
+  return WithCorners(a, a.px2, a.py2, a.px2, a.py2);
 }
 
 SolidArgs AsSolid(const Solid3Args& a) {
-  return {.cn = a.cn,
-          .lg = a.lg,
-          .ly = a.ly,
-          .co = a.co,
-          .tp = a.tp,
-          .wd = a.wd,
-          .fl = a.fl,
-          .fc = a.fc,
-          .px1 = a.px1,
-          .py1 = a.py1,
-          .px2 = a.px2,
-          .py2 = a.py2,
-          .px3 = a.px3,
-          .py3 = a.py3,
-          .px4 = a.px1,
-          .py4 = a.py1};
+  return WithCorners(a, a.px3, a.py3, a.px1, a.py1);
 }
 
 // Curved solids keep centre, radius, flattening, tilt, start, sweep and a kind

@@ -507,28 +507,32 @@ TEST_F(Builder, SxfFormWithAllPartsAbsentIsNotSxf) {
 TEST_F(Builder, DimensionExtensionLinesFromReferencePoints) {
   // Dimension line at y = 10; reference points on y = 0; start 1 from them,
   // end 2 past the line.
-  ASSERT_TRUE(
-      d.AddEntSunpo(SunpoFromRefArgs{.co = 1,
-                                     .tp = 1,
-                                     .py1 = 10,
-                                     .px2 = 20,
-                                     .py2 = 10,
-                                     .co2 = 1,
-                                     .tp2 = 2,
-                                     .px = 10,
-                                     .py = 11,
-                                     .pw = 2,
-                                     .ph = 2,
-                                     .pf = u"",
-                                     .ps = u"20",
-                                     .Ho1 = {.ex = 1, .co = 1, .tp = 1},
-                                     .d1 = 1,
-                                     .Ho2 = {.ex = 1, .co = 1, .tp = 1},
-                                     .d2 = 2,
-                                     .Te1 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
-                                     .Te2 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
-                                     .Kt1 = {.ex = 1, .co = 1, .tp = -1, .pb = 1},
-                                     .Kt2 = {.ex = 1, .co = 1, .tp = -1, .px = 20, .pb = 1}}));
+  // A dimension line from (0, y) to (20, y), measured from reference points
+  // whose text stands at (10, text_y).
+  auto dimension = [](double y, double text_y) {
+    return SunpoFromRefArgs{.co = 1,
+                            .tp = 1,
+                            .py1 = y,
+                            .px2 = 20,
+                            .py2 = y,
+                            .co2 = 1,
+                            .tp2 = 2,
+                            .px = 10,
+                            .py = text_y,
+                            .pw = 2,
+                            .ph = 2,
+                            .pf = u"",
+                            .ps = u"20",
+                            .Ho1 = {.ex = 1, .co = 1, .tp = 1},
+                            .d1 = 1,
+                            .Ho2 = {.ex = 1, .co = 1, .tp = 1},
+                            .d2 = 2,
+                            .Te1 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                            .Te2 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
+                            .Kt1 = {.ex = 1, .co = 1, .tp = -1, .pb = 1},
+                            .Kt2 = {.ex = 1, .co = 1, .tp = -1, .px = 20, .pb = 1}};
+  };
+  ASSERT_TRUE(d.AddEntSunpo(dimension(10, 11)));
   const TEntJwwSunpo& s = d.EntSunpo[0];
   EXPECT_EQ(s.bSxfMode, 1);
   EXPECT_NEAR(s.Ho1.start_x, 0, 1e-12);
@@ -540,26 +544,7 @@ TEST_F(Builder, DimensionExtensionLinesFromReferencePoints) {
   EXPECT_EQ(s.Kt2.start_x, 20.0);
   EXPECT_DOUBLE_EQ(s.Moji.start_x, 10 - 1.0);  // "20" centred at x 10
   // A reference point on the line's end still gives finite lines.
-  ASSERT_TRUE(
-      d.AddEntSunpo(SunpoFromRefArgs{.co = 1,
-                                     .tp = 1,
-                                     .px2 = 20,
-                                     .co2 = 1,
-                                     .tp2 = 2,
-                                     .px = 10,
-                                     .py = 1,
-                                     .pw = 2,
-                                     .ph = 2,
-                                     .pf = u"",
-                                     .ps = u"20",
-                                     .Ho1 = {.ex = 1, .co = 1, .tp = 1},
-                                     .d1 = 1,
-                                     .Ho2 = {.ex = 1, .co = 1, .tp = 1},
-                                     .d2 = 2,
-                                     .Te1 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
-                                     .Te2 = {.ex = 1, .co = 1, .tp = 1, .pb = 1},
-                                     .Kt1 = {.ex = 1, .co = 1, .tp = -1, .pb = 1},
-                                     .Kt2 = {.ex = 1, .co = 1, .tp = -1, .px = 20, .pb = 1}}));
+  ASSERT_TRUE(d.AddEntSunpo(dimension(0, 1)));
   EXPECT_TRUE(std::isfinite(d.EntSunpo[1].Ho1.end_x));
   EXPECT_TRUE(std::isfinite(d.EntSunpo[1].Ho2.end_y));
 }
