@@ -86,7 +86,10 @@ int CheckFixedFormatOptions(const char* command, const BatchItem& item, const Ar
 }
 
 int RunRewriteBatch(const char* command, const Args& args, const BatchOptions& batch,
-                    const ConversionSettings& settings, const RewriteReport& say) {
+                    const ConversionSettings& given, const RewriteReport& say) {
+  ConversionSettings settings = given;
+  // One file is the command's whole job: its model is left to the exit.
+  settings.leave_memory_to_exit = batch.output_dir.empty();
   auto job = [&](const BatchItem& item) {
     if (int rc = CheckFixedFormatOptions(command, item, args); rc != kExitOk) return rc;
     ConversionResult r;

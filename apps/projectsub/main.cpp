@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
   // A file-size limit reached while writing must leave no partial file behind.
   jwwkit::platform::FailWritesPastFileSizeLimit();
   try {
-    jwwkit::RunProjectsub(jwwkit::platform::ProgramArguments(argc, argv));
+    jwwkit::RunProjectsub(jwwkit::platform::ProgramArguments(argc, argv),
+                          /*process_ends_after=*/true);
   } catch (...) {
     // Out of memory before the run began: still a silent, normal end.
   }

@@ -200,6 +200,7 @@ void ProjectsubDriver::FormClose() {
 void ProjectsubDriver::JwFine() {
   RefListClear();
   FreeGraAtt();
+  if (leave_memory_to_exit_) JWW1.LeaveToProcessExit();
   JwwDataFree(JWW1);
 
   // Another run may still have files in the folder: then it stays, untouched.
@@ -209,9 +210,10 @@ void ProjectsubDriver::JwFine() {
   JWK.DataFree();
 }
 
-void RunProjectsub(const std::vector<std::string>& args) {
+void RunProjectsub(const std::vector<std::string>& args, bool process_ends_after) {
   try {
     ProjectsubDriver driver(args);
+    if (process_ends_after) driver.LeaveMemoryToExit();
     try {
       driver.FormCreate();
       driver.FormShow();

@@ -15,8 +15,9 @@
 namespace jwwkit {
 
 // args[0] is the program path as given; the program's folder is taken from the
-// operating system. Prints nothing and never throws.
-void RunProjectsub(const std::vector<std::string>& args);
+// operating system. Prints nothing and never throws. process_ends_after: the
+// caller exits next, so the drawing's memory is left to the system to take back.
+void RunProjectsub(const std::vector<std::string>& args, bool process_ends_after = false);
 
 // The run as the launcher knows it: FormCreate, FormShow, FormClose, in that
 // order, once per process. It owns the documents and the image folder for the run.
@@ -50,6 +51,8 @@ class ProjectsubDriver {
   // geometry). Only a view needs them and the output never depends on them, so
   // the run does not measure them: they are measured when asked, until FormClose.
   ZahyoBox DrawingExtents() const;
+  // FormClose leaves the drawing's memory to the end of the process.
+  void LeaveMemoryToExit() { leave_memory_to_exit_ = true; }
 
  private:
   void SettingFileIn(const UString& path);
@@ -60,6 +63,7 @@ class ProjectsubDriver {
 
   std::vector<UString> args_;
   bool app_path_given_ = false;
+  bool leave_memory_to_exit_ = false;
   UString AppPath_;  // program folder with a trailing separator
   LauncherSettings settings_;
   std::vector<UString> memo_lines_;  // the window's memo: program path and arguments

@@ -177,6 +177,7 @@ ConversionResult ConvertFigureFile(const UString& src, const UString& dst,
   }
   result.written = !settings.dry_run;
   result.version_written = TJwsData::OutputVersion(ver);
+  if (settings.leave_memory_to_exit) d.LeaveToProcessExit();
   return result;
 }
 
@@ -236,7 +237,9 @@ ConversionResult ConvertDocumentFile(DocumentKind kind, const UString& src, cons
       d.BindImageExp = true;
       d.BindImageExr = true;
       d.BindImageFolder = image_folder;
-      return ConvertDrawingFile(d, src, dst, settings);
+      ConversionResult result = ConvertDrawingFile(d, src, dst, settings);
+      if (settings.leave_memory_to_exit) d.LeaveToProcessExit();
+      return result;
     }
     case DocumentKind::kJws:
       return ConvertFigureFile(src, dst, settings);

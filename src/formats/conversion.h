@@ -39,6 +39,9 @@ struct ConversionSettings {
   // Everything but the file: the output is made in memory and dropped, so what a
   // write would refuse is still found.
   bool dry_run = false;
+  // The caller's process ends right after this conversion: the drawing's model is
+  // left to the system to take back instead of being freed piece by piece.
+  bool leave_memory_to_exit = false;
 };
 
 enum class ConversionStage { kNone, kRead, kImages, kWrite };

@@ -1,6 +1,7 @@
 #include "jww/entity_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -36,6 +37,18 @@ void TJwwEntities::EntitiesFree() {
   EntBlockTree.clear();
   EntLineN = EntEnkoN = EntTenN = EntMojiN = EntSunpoN = EntSolidN = EntBlockN = 0;
   EntBlockDefN = EntBlockTreeN = EntBlockNum = 0;
+}
+
+void TJwwEntities::LeaveToProcessExit() {
+  // Kept reachable from a static list, so leak checkers do not count it.
+  struct Kept {
+    TJwwEntities entities;
+    Kept* next = nullptr;
+  };
+  static std::atomic<Kept*> kept{nullptr};
+  auto* k = new Kept{std::move(*this)};
+  k->next = kept.exchange(k);
+  EntitiesFree();
 }
 
 void TJwwEntities::MakeBlockTree() {

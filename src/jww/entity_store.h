@@ -40,6 +40,11 @@ class TJwwEntities {
 
   // Empties every list, definition and the tree.
   void EntitiesFree();
+  // Empties the store like EntitiesFree, but hands its memory to the end of the
+  // process instead of freeing it: a program that exits right after a large
+  // drawing need not walk a model of a million pieces to free it, the system
+  // takes the whole address space back at once. Only for a program's last job.
+  void LeaveToProcessExit();
 
   // Rebuilds the insert tree, each definition's ref_flag/ref_no and EntBlockNum.
   // A definition that inserts itself (directly or through others) is not

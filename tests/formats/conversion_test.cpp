@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/jws_data.h"
 #include "platform/file_system.h"
 #include "support/drawing_fixture.h"
 #include "support/test_support.h"
@@ -135,6 +136,48 @@ TEST(Conversion, TwoConversionsInOneProcessKeepTheirOwnSettings) {
   EXPECT_EQ(convert("b.jww", "b1.jww", {}), 1);
   EXPECT_EQ(convert("a.jww", "a2.jww", {5, 2}), 5);
   EXPECT_EQ(test::ReadFile(dir / "a1.jww"), test::ReadFile(dir / "a2.jww"));
+}
+
+// A program's last conversion hands the model to the exit: the output is the
+// same, and the store is left empty and usable (the sanitizer build's leak check
+// would report memory that is no longer reachable).
+TEST(Conversion, LeavingTheMemoryToTheExitWritesTheSameFile) {
+  test::TempDir dir;
+  WriteSample(dir / "in.jww");
+  for (DocumentKind kind : {DocumentKind::kJww, DocumentKind::kJws}) {
+    const char* ext = kind == DocumentKind::kJww ? ".jww" : ".jws";
+    if (kind == DocumentKind::kJws) {
+      TJwsData figure;
+      figure.DataDefaultSet();
+      figure.EntLine.push_back(test::Line(1));
+      figure.EntNo.push_back({kEntLine, figure.EntLineN++});
+      figure.EntTen.push_back(test::Point(2, true));
+      figure.EntNo.push_back({kEntTen, figure.EntTenN++});
+      figure.Enthd.n1 = static_cast<int32_t>(figure.EntNo.size());
+      figure.MakeBlockTree();
+      ASSERT_TRUE(figure.FileOut(U16(dir / "in.jws"), 700)) << figure.LastError().detail;
+    }
+    ConversionSettings settings;
+    settings.rg1 = 1;
+    settings.rg2 = 1;
+    const fs::path in = dir / (std::string("in") + ext);
+    const fs::path freed = dir / (std::string("freed") + ext);
+    const fs::path left = dir / (std::string("left") + ext);
+    ASSERT_TRUE(ConvertDocumentFile(kind, U16(in), U16(freed), settings, {}).written);
+    settings.leave_memory_to_exit = true;
+    ASSERT_TRUE(ConvertDocumentFile(kind, U16(in), U16(left), settings, {}).written);
+    EXPECT_EQ(test::ReadFile(freed), test::ReadFile(left)) << ext;
+  }
+
+  TJwwData d;
+  ASSERT_TRUE(d.FileIn(U16(dir / "in.jww")));
+  d.LeaveToProcessExit();
+  EXPECT_TRUE(d.EntNo.empty() && d.EntLine.empty() && d.EntTen.empty() && d.EntMoji.empty());
+  EXPECT_TRUE(d.EntBlockDef.empty() && d.EntBlockTree.empty());
+  EXPECT_EQ(d.EntLineN + d.EntTenN + d.EntMojiN + d.EntBlockN + d.EntBlockDefN, 0);
+  test::AddLine(d, 7);
+  d.MakeBlockTree();
+  EXPECT_EQ(Describe(d), (Words{"L7"}));
 }
 
 TEST(Conversion, ADrawingThatCannotBeReadWholeIsNotWritten) {
