@@ -4,6 +4,7 @@
 // number are here and nowhere else.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -67,11 +68,24 @@ struct BasicEntityList {
     }
   }
 
-  // Calls f(entry) for every live order entry, in order.
+  // Calls f(entry) for every live order entry, in order. The same rule as
+  // IsLive, from a table of each kind's live count: a drawing's walks test a
+  // million entries, and a switch per entry mispredicts where kinds alternate.
   template <class F>
   void ForEachLive(F&& f) const {
-    for (auto& e : no)
-      if (IsLive(e)) f(e);
+    const std::array<size_t, 8> live = {0,
+                                        LiveCount(lineN, line.size()),
+                                        LiveCount(enkoN, enko.size()),
+                                        LiveCount(tenN, ten.size()),
+                                        LiveCount(mojiN, moji.size()),
+                                        LiveCount(sunpoN, sunpo.size()),
+                                        LiveCount(solidN, solid.size()),
+                                        LiveCount(blockN, block.size())};
+    for (auto& e : no) {
+      // A negative index turns into one above any live count (those fit in int32_t).
+      const auto kind = static_cast<uint32_t>(e.EntType);
+      if (kind < live.size() && static_cast<uint32_t>(e.EntNo) < live[kind]) f(e);
+    }
   }
 
   // Calls f with the entity a live entry names, as its own type, and returns

@@ -18,14 +18,25 @@ TEST(EntityList, LiveEntriesAreBelowTheCountAndInsideTheArray) {
   d.EntLineN = 1;
   d.EntTen.resize(1);
   d.EntTenN = 3;
-  d.EntNo = {{kEntLine, 0}, {kEntLine, 1}, {kEntTen, 0},   {kEntTen, 1},
-             {kEntNone, 0}, {8, 0},        {kEntLine, -1}, {kEntEnko, 0}};
+  d.EntNo = {{kEntLine, 0}, {kEntLine, 1},  {kEntTen, 0},  {kEntTen, 1}, {kEntNone, 0},
+             {8, 0},        {kEntLine, -1}, {kEntEnko, 0}, {-1, 0},      {kEntTen, INT32_MIN}};
   const ConstEntityList l = ListOf(std::as_const(d));
   std::vector<TEntJwwNo> live;
   l.ForEachLive([&](const TEntJwwNo& e) { live.push_back(e); });
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(live[0].EntType, kEntLine);
   EXPECT_EQ(live[1].EntType, kEntTen);
+  // The walk and the single test agree on every entry.
+  size_t next = 0;
+  for (const TEntJwwNo& e : d.EntNo) {
+    if (l.IsLive(e)) {
+      ASSERT_LT(next, live.size());
+      EXPECT_EQ(live[next].EntType, e.EntType);
+      EXPECT_EQ(live[next].EntNo, e.EntNo);
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, live.size());
   EXPECT_EQ(l.Lines().size(), 1u);
   EXPECT_EQ(l.Points().size(), 1u);
   d.EntLineN = -5;
