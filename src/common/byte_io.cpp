@@ -1,5 +1,8 @@
 #include "common/byte_io.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/file_system.h"
 
 namespace jwwkit {
@@ -23,6 +26,17 @@ void ByteWriter::Flush() {
   if (!file_->Write(buf_.data(), len_)) throw IoError(kFileIoError, Size(), "write failed");
   flushed_ += len_;
   len_ = 0;
+}
+
+void ByteWriter::Patch(size_t pos, std::string_view b) {
+  if (pos > Size() || b.size() > Size() - pos)
+    throw IoError(kFileIoError, pos, "patch past the end");
+  // The part in the file goes there; the part still buffered is changed in place.
+  const size_t in_file = pos < flushed_ ? std::min(b.size(), flushed_ - pos) : 0;
+  if (in_file > 0 && !file_->WriteAt(pos, b.data(), in_file))
+    throw IoError(kFileIoError, pos, "write failed");
+  if (in_file < b.size())
+    std::memcpy(buf_.data() + (pos + in_file - flushed_), b.data() + in_file, b.size() - in_file);
 }
 
 void ByteWriter::WriteThrough(std::string_view b) {

@@ -207,6 +207,9 @@ class ByteWriter {
 
   // Writes out what is buffered; raises IoError when the file refuses it.
   void Flush();
+  // Writes b over bytes already written at pos (a number known only once what
+  // follows it was written); raises IoError when the file refuses it.
+  void Patch(size_t pos, std::string_view b);
 
  private:
   template <typename T>

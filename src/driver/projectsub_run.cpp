@@ -179,6 +179,7 @@ bool ProjectsubDriver::ConvertDrawing(const UString& src, const UString& dst) {
   settings.rg1 = settings_.rg1;
   settings.rg2 = settings_.rg2;
   settings.cb2 = settings_.cb2;
+  settings.leave_memory_to_exit = leave_memory_to_exit_;
   JWW1.DefPens = shared.DefPens();
   // Images are unpacked into a folder of this run inside the image folder, so runs
   // at the same time never delete each other's files; a drawing that cannot be

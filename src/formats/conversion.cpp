@@ -92,6 +92,43 @@ void RunImageFolder::Remove() {
   path_.clear();
 }
 
+namespace {
+
+// The conversion below without the drawing's model, when the drawing allows it
+// (see StreamConvert): the same steps in the same order, the same output.
+bool StreamDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,
+                       const ConversionSettings& settings, const DrawingReadHooks& hooks,
+                       ConversionResult& result) {
+  if (!JWW1.FileCheck(src)) return false;
+  if (hooks.before_read) hooks.before_read();
+  JwwDataFree(JWW1);
+  TJwwDocument::StreamOptions how;
+  how.version = settings.out_version;
+  const bool drawing_points =
+      settings.remove_points && settings.rg2 == 1 && (settings.rg1 == 0 || settings.rg1 == 1);
+  how.point_rule = drawing_points ? settings.rg1 : -1;
+  how.text_option = [&](bool moji_encode) { return OutputTextOption(settings.cb2, moji_encode); };
+  ConversionResult r;
+  how.after_read = [&] {
+    if (hooks.after_read) hooks.after_read(JWW1);
+    JWW1.BindImageExplode();
+    if (hooks.prepare_tables) hooks.prepare_tables(JWW1);
+    if (settings.remove_points)
+      r.removed = RemovePoints(JWW1, JWW1.Enthd.n1, JWW1.Enthd.n2, settings.rg1, /*rg2=*/0);
+    JWW1.MakeBlockTree();
+    r.unreferenced = CountUnreferencedBlocks(JWW1);
+    JWW1.KeepUnreferencedBlocks = settings.keep_unreferenced_blocks;
+  };
+  if (!JWW1.StreamConvert(src, dst, how, r.removed.drawing)) return false;
+  r.written = true;
+  r.version_read = JWW1.Enthd.jwVer;
+  r.version_written = settings.out_version != 0 ? settings.out_version : JWW1.Enthd.jwVer;
+  result = r;
+  return true;
+}
+
+}  // namespace
+
 ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const UString& dst,
                                     const ConversionSettings& settings,
                                     const DrawingReadHooks& hooks) {
@@ -111,6 +148,14 @@ ConversionResult ConvertDrawingFile(TJwwData& JWW1, const UString& src, const US
     run_folder.Remove();
     JWW1.BindImageFolder = shared_folder;
   };
+
+  // A caller that needs nothing but the file gets it without the model when the
+  // drawing allows; otherwise, or on any failure, the model's way follows.
+  if (settings.leave_memory_to_exit && !settings.dry_run &&
+      StreamDrawingFile(JWW1, src, dst, settings, hooks, result)) {
+    finish();
+    return result;
+  }
 
   const bool read_ok = ReadDrawingFile(JWW1, src, hooks);
   result.version_read = JWW1.Enthd.jwVer;

@@ -39,8 +39,10 @@ struct ConversionSettings {
   // Everything but the file: the output is made in memory and dropped, so what a
   // write would refuse is still found.
   bool dry_run = false;
-  // The caller's process ends right after this conversion: the drawing's model is
-  // left to the system to take back instead of being freed piece by piece.
+  // The caller's process ends right after this conversion and needs nothing of
+  // it but the output and the result: a drawing is then written as it is read,
+  // without its model where it allows, and what memory is used is left to the
+  // system to take back instead of being freed piece by piece.
   bool leave_memory_to_exit = false;
 };
 

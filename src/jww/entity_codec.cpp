@@ -262,15 +262,13 @@ void PadOrderList(std::vector<TEntJwwNo>& no, uint32_t n, size_t bound) {
   if (no.size() < n && n <= bound) no.resize(n);
 }
 
-// Reads n objects into a list (cleared first).
-void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadLimit* limit) {
+// Reads n objects; each one read whole is handed to took(kind, index).
+template <typename Took>
+void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadLimit* limit,
+                 Took took) {
   ByteReader& in = ar.In();
-  const size_t pad_bound = in.Remaining() / 2 + 1;
-  l.no.clear();
-  l.no.reserve(Plausible(in, n, kMinEntityBytes));
   auto finish = [&] {
     l.ForEachArray([](auto& v, int32_t count) { v.resize(static_cast<size_t>(count)); });
-    PadOrderList(l.no, n, pad_bound);
   };
   uint32_t k = 0;
   try {
@@ -284,7 +282,7 @@ void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadL
       if (kind == 0) continue;  // names no registered class: nothing more is read
       if (kind == kClassList) in.Fail("block definition class in an entity list");
       const int32_t idx = ReadBody(ar, l, kind, n - k);
-      if (idx >= 0) l.no.push_back(TEntJwwNo{kind, idx});
+      if (idx >= 0) took(kind, idx);
       ++k;
       ar.TakeMapIndex();
     }
@@ -293,6 +291,21 @@ void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadL
     throw;
   }
   finish();
+}
+
+// Reads n objects into a list (cleared first), entered in its order list.
+void ReadObjects(ArchiveReader& ar, const EntityList& l, uint32_t n, EntityReadLimit* limit) {
+  ByteReader& in = ar.In();
+  const size_t pad_bound = in.Remaining() / 2 + 1;
+  l.no.clear();
+  l.no.reserve(Plausible(in, n, kMinEntityBytes));
+  try {
+    ReadObjects(ar, l, n, limit, [&](int32_t kind, int32_t idx) { l.no.push_back({kind, idx}); });
+  } catch (...) {
+    PadOrderList(l.no, n, pad_bound);
+    throw;
+  }
+  PadOrderList(l.no, n, pad_bound);
 }
 
 // ---- writing ----
@@ -543,38 +556,41 @@ uint32_t CountWritten(const ConstEntityList& l, const WriteContext& c) {
   return n;
 }
 
-void WriteObjects(WriteContext& c, const ConstEntityList& l) {
+// Writes the object of one live entry.
+void WriteEntry(WriteContext& c, const ConstEntityList& l, const TEntJwwNo& e) {
   ArchiveWriter& aw = c.aw;
-  l.ForEachLive([&](const TEntJwwNo& e) {
-    const size_t i = static_cast<size_t>(e.EntNo);
-    aw.WriteClassTag(e.EntType);
-    switch (e.EntType) {
-      case kEntLine:
-        WriteLineBody(c, l.line[i]);
-        break;
-      case kEntEnko:
-        WriteEnkoBody(c, l.enko[i]);
-        break;
-      case kEntTen:
-        WriteTenBody(c, l.ten[i], l.ten[i].bKariten);
-        break;
-      case kEntMoji:
-        WriteMojiBody(c, l.moji[i], c.opt.file_out_opt);
-        break;
-      case kEntSunpo:
-        WriteSunpo(c, l.sunpo[i]);
-        return;  // advances the index itself
-      case kEntSolid:
-        WriteSolidBody(c, l.solid[i]);
-        break;
-      case kEntBlock:
-        WriteBlockBody(c, l.block[i]);
-        break;
-      default:
-        break;
-    }
-    aw.AdvanceMapIndex();
-  });
+  const size_t i = static_cast<size_t>(e.EntNo);
+  aw.WriteClassTag(e.EntType);
+  switch (e.EntType) {
+    case kEntLine:
+      WriteLineBody(c, l.line[i]);
+      break;
+    case kEntEnko:
+      WriteEnkoBody(c, l.enko[i]);
+      break;
+    case kEntTen:
+      WriteTenBody(c, l.ten[i], l.ten[i].bKariten);
+      break;
+    case kEntMoji:
+      WriteMojiBody(c, l.moji[i], c.opt.file_out_opt);
+      break;
+    case kEntSunpo:
+      WriteSunpo(c, l.sunpo[i]);
+      return;  // advances the index itself
+    case kEntSolid:
+      WriteSolidBody(c, l.solid[i]);
+      break;
+    case kEntBlock:
+      WriteBlockBody(c, l.block[i]);
+      break;
+    default:
+      break;
+  }
+  aw.AdvanceMapIndex();
+}
+
+void WriteObjects(WriteContext& c, const ConstEntityList& l) {
+  l.ForEachLive([&](const TEntJwwNo& e) { WriteEntry(c, l, e); });
 }
 
 }  // namespace
@@ -688,6 +704,86 @@ void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWri
   const ConstEntityList l = ListOf(doc);
   aw.WriteArchiveCount(CountWritten(l, c));
   WriteObjects(c, l);
+}
+
+namespace {
+
+// Takes back the last element of a kind, read just before.
+void DropLast(const EntityList& l, int32_t kind) {
+  auto drop = [](auto& v, int32_t& count) {
+    v.pop_back();
+    --count;
+  };
+  switch (kind) {
+    case kEntLine:
+      return drop(l.line, l.lineN);
+    case kEntEnko:
+      return drop(l.enko, l.enkoN);
+    case kEntTen:
+      return drop(l.ten, l.tenN);
+    case kEntMoji:
+      return drop(l.moji, l.mojiN);
+    case kEntSunpo:
+      return drop(l.sunpo, l.sunpoN);
+    case kEntSolid:
+      return drop(l.solid, l.solidN);
+    default:
+      return drop(l.block, l.blockN);
+  }
+}
+
+}  // namespace
+
+void StreamEntityList(ArchiveReader& ar, ArchiveWriter& aw, TJwwEntities& doc,
+                      const EntityWriteOptions& opt, int32_t point_rule, StreamedEntityList& s) {
+  s = {};
+  ByteWriter& out = aw.Out();
+  const uint32_t n = ar.ReadCount();
+  s.count_read = n;
+  s.count_at = out.Size();
+  aw.WriteArchiveCount(n);
+  WriteContext c{aw, doc, opt};
+  const EntityList l = ListOf(doc);
+  const ConstEntityList view = ListOf(std::as_const(doc));
+  uint32_t taken = 0;
+  ReadObjects(ar, l, n, nullptr, [&](int32_t kind, int32_t idx) {
+    ++taken;
+    const size_t i = static_cast<size_t>(idx);
+    if (kind == kEntTen && point_rule >= 0 && (point_rule == 1 || l.ten[i].bKariten != 0)) {
+      ++s.points_removed;
+    } else {
+      s.written += kind == kEntSunpo && c.ExpandsSxf(l.sunpo[i]) ? 7 : 1;
+      WriteEntry(c, view, {kind, idx});
+    }
+    if (kind == kEntBlock) {
+      s.insert_numbers_at.push_back(out.Size() - sizeof(uint32_t));  // the body's last field
+      return;
+    }
+    DropLast(l, kind);
+  });
+  s.whole = taken == n;
+}
+
+bool FinishStreamedEntityList(ArchiveWriter& aw, const TJwwEntities& doc,
+                              const EntityWriteOptions& opt, const StreamedEntityList& s) {
+  if ((s.count_read < 0xFFFF) != (s.written < 0xFFFF)) return false;
+  ByteWriter& out = aw.Out();
+  char bytes[sizeof(uint32_t)];
+  if (s.written < 0xFFFF) {
+    StoreLittleEndian(bytes, static_cast<uint16_t>(s.written));
+    out.Patch(s.count_at, std::string_view(bytes, sizeof(uint16_t)));
+  } else {
+    StoreLittleEndian(bytes, s.written);
+    out.Patch(s.count_at + sizeof(uint16_t), std::string_view(bytes, sizeof(uint32_t)));
+  }
+  WriteContext c{aw, doc, opt};
+  const std::span<const TEntJwwBlock> inserts = ListOf(doc).Inserts();
+  if (inserts.size() != s.insert_numbers_at.size()) return false;
+  for (size_t k = 0; k < inserts.size(); ++k) {
+    StoreLittleEndian(bytes, c.BlockNo(inserts[k].nNumber));
+    out.Patch(s.insert_numbers_at[k], std::string_view(bytes, sizeof(uint32_t)));
+  }
+  return true;
 }
 
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt) {

@@ -2,7 +2,9 @@
 // JWS files (the sections after the header).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "jww/archive.h"
 #include "jww/entity_list.h"
@@ -52,6 +54,29 @@ uint32_t CountWrittenObjects(const TJwwEntities& doc, int32_t version,
 // keep_unreferenced_blocks). MakeBlockTree must be up to date.
 void WriteEntityList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
 void WriteBlockDefList(ArchiveWriter& aw, const TJwwEntities& doc, const EntityWriteOptions& opt);
+
+// A drawing's entity list written as it is read, for a conversion that needs
+// nothing of the drawing but its output: only the inserts stay in the document
+// (for the block tree). The COUNT is written for the count read and the
+// inserts' numbers as placeholders; FinishStreamedEntityList writes the real
+// ones once the definitions are known.
+struct StreamedEntityList {
+  uint32_t count_read = 0;
+  uint32_t written = 0;  // objects written
+  size_t count_at = 0;   // where the COUNT went
+  std::vector<size_t> insert_numbers_at;
+  int64_t points_removed = 0;
+  bool whole = false;  // every object was read whole
+};
+
+// point_rule: -1 keeps every point; 0 drops the temporary points, 1 every one.
+void StreamEntityList(ArchiveReader& ar, ArchiveWriter& aw, TJwwEntities& doc,
+                      const EntityWriteOptions& opt, int32_t point_rule, StreamedEntityList& s);
+// Writes the COUNT and the inserts' numbers (MakeBlockTree must be up to date).
+// False when the count written first could not hold the real one, or the
+// inserts changed: the output is then of no use.
+bool FinishStreamedEntityList(ArchiveWriter& aw, const TJwwEntities& doc,
+                              const EntityWriteOptions& opt, const StreamedEntityList& s);
 
 // The attribute block, with the conversions of the writer (type: entity kind
 // 1..7, 8 for a block definition); numbers that cannot be written become pens'.

@@ -177,6 +177,60 @@ bool TJwwDocument::FileOutToBuffer(std::string& out, int32_t Ver) {
   return !last_error_.Failed();
 }
 
+bool TJwwDocument::StreamConvert(const UString& FName, const UString& OutName,
+                                 const StreamOptions& how, int64_t& points_removed) {
+  ResetDocument();
+  last_error_ = {};
+  last_read_end_ = 0;
+  points_removed = 0;
+  platform::MappedFile file;
+  if (!file.OpenOnDemand(platform::PathFromU16(FName))) return false;
+  platform::AtomicFileWriter output;
+  try {
+    ByteReader in(file);
+    ReadHeader(in);
+    drawing_info_ = ReadInfo(FName);
+    int32_t ver = 0;
+    if (!WriteCheckedVersion(how.version != 0 ? how.version : FileVersion(), ver)) return false;
+    SetFileOutOption(how.text_option(MojiEncode));
+    const int32_t out_opt = FileOutOpt;
+    if (!output.Open(platform::PathFromU16(OutName))) return false;
+    ByteWriter out(&output);
+    ArchiveWriter aw(out, ver, FileOutOpt);
+    WriteHeader(aw);
+    EntityWriteOptions opt;
+    opt.source_version = FileVersion();
+    opt.file_out_opt = FileOutOpt;
+    opt.pens = DefPens;
+
+    ArchiveReader ar(in, FileVersion(), &MojiEncode);
+    StreamedEntityList list;
+    StreamEntityList(ar, aw, *this, opt, how.point_rule, list);
+    OrderCount() = static_cast<int32_t>(list.count_read);
+    if (!list.whole) return false;
+    ReadBlockDefList(ar, *this, BlockDefCount());
+    if (DropDefinitionsAfterCut()) return false;
+    ReadTail(ar);
+    last_read_end_ = in.Position();
+    // Images are unpacked and their references rewritten between the read and
+    // the write, and a UTF-16 string met late changes how every text is written.
+    if (BindImageN > 0 || !BindImage.empty() || how.text_option(MojiEncode) != out_opt)
+      return false;
+    MakeBlockTree();
+    if (how.after_read) how.after_read();
+    opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
+    WriteBlockDefList(aw, *this, opt);
+    WriteTail(aw);
+    out.Flush();
+    if (!FinishStreamedEntityList(aw, *this, opt, list)) return false;
+    if (!output.Commit()) return false;
+    points_removed = list.points_removed;
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the output is abandoned; the model's conversion names the error
+  }
+}
+
 void TJwwDocument::WriteDocument(ByteWriter& out, int32_t ver) {
   ArchiveWriter aw(out, ver, FileOutOpt);
   WriteHeader(aw);

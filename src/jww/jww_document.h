@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,28 @@ class TJwwDocument : public TJwwBuilder, public TBindImageStore {
   bool FileOut(const UString& FName, int32_t Ver);
   // The bytes FileOut would write, in memory.
   bool FileOutToBuffer(std::string& out, int32_t Ver);
+
+  // FileIn of FName and FileOut to OutName at once, for a conversion that needs
+  // nothing of the drawing but its output: each entity of the drawing's own
+  // list is written as it is read and not kept (only the inserts stay, for the
+  // block tree), so a large drawing needs no memory for its model.
+  struct StreamOptions {
+    int32_t version = 0;      // written version; 0: the version read
+    int32_t point_rule = -1;  // the drawing's points: -1 kept, 0 temporary ones dropped, 1 all
+    // FileOutOpt for the text form the read found (MojiEncode).
+    std::function<int32_t(bool moji_encode)> text_option;
+    // Runs once the whole file was read, before the definitions are written;
+    // it may change the definitions (their points, KeepUnreferencedBlocks).
+    std::function<void()> after_read;
+  };
+  // True when OutName was written, with the drawing's removed points counted
+  // in points_removed. False, with no output, when anything failed or the
+  // drawing needs its model to be written the same: embedded images, a text
+  // form that only a later string showed, a count that no longer fits the
+  // width written first. The caller then converts through the model, which
+  // also names any error.
+  bool StreamConvert(const UString& FName, const UString& OutName, const StreamOptions& how,
+                     int64_t& points_removed);
 
   void GetFontNames();  // rebuilds FontNames/FontNameN
   int32_t GetFontNamesIndex(const UString& s) const;

@@ -54,6 +54,13 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
   return false;
 }
 
+bool AtomicFileWriter::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (!open_) return false;
+  if (file_.WriteAt(offset, data, size)) return true;
+  NoteError();
+  return false;
+}
+
 bool AtomicFileWriter::Commit() {
   if (!open_) return false;
   open_ = false;

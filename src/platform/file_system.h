@@ -150,6 +150,8 @@ class ExclusiveFile {
 
   bool Create(const fs::path& path);
   bool Write(const void* data, size_t size);
+  // Writes over bytes written before; later Writes still go to the end.
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
   bool Close();  // flushes to the disk; false if anything failed
   bool IsOpen() const { return handle_ != kNoHandle; }
 
@@ -174,6 +176,8 @@ class AtomicFileWriter {
 
   bool Open(const fs::path& target);
   bool Write(const void* data, size_t size);
+  // Writes over bytes written before (a number known only later).
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
   bool Commit();
   void Abandon();
   // The system's error code of the last failure (0 if none is known).

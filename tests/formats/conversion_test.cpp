@@ -278,5 +278,109 @@ TEST(Conversion, ImagesThatCannotBeUnpackedStopTheRun) {
   EXPECT_FALSE(fs::exists(dir / "out.jww"));
 }
 
+// A conversion whose caller needs only the file may write the drawing as it
+// reads it, without the model. Whichever way it goes, the output and the result
+// are the model's, byte for byte: the drawings cover renumbered inserts,
+// points in both lists, SXF dimensions written below 420, both text forms,
+// embedded images and a count that crosses the two-byte limit.
+TEST(Conversion, WritingWhileReadingGivesTheModelsOutput) {
+  test::TempDir dir;
+  auto mixed = [&](const char* name, int32_t text_option) {
+    TJwwData d;
+    test::NewDrawing(d);
+    test::AddLine(d, 1);
+    test::AddPoint(d, 2, true);
+    test::AddPoint(d, 3, false);
+    test::AddText(d, 4, u"\u56f3\u9762 A-1");  // 図面
+    test::AddDimension(d, 5);
+    d.EntSunpo.back().bSxfMode = 1;
+    test::AddInsert(d, 6, 7);
+    test::AddInsert(d, 7, 3);
+    test::AddLine(d, 8);
+    for (uint32_t number : {3u, 5u, 7u}) {
+      TEntJwwBlockDef& def = test::AddDefinition(d, number, u"def" + UString(1, u'0' + number));
+      test::DefPoint(def, 10 + number, true);
+      test::DefPoint(def, 20 + number, false);
+      test::DefLine(def, 30 + number);
+    }
+    d.MakeBlockTree();
+    d.SetFileOutOption(text_option);
+    ASSERT_TRUE(d.FileOut(U16(dir / name), 700)) << d.LastError().detail;
+  };
+  mixed("mixed.jww", 0);
+  mixed("utf16.jww", 32);
+  WriteDrawingWithImage(dir / "image.jww", dir / "src", "image bytes");
+  {
+    // 65,540 entries: without the points the count fits two bytes, not before.
+    TJwwData d;
+    test::NewDrawing(d);
+    for (int i = 0; i < 65530; ++i)
+      test::AddPoint(d, i, false);
+    for (int i = 0; i < 10; ++i)
+      test::AddLine(d, i);
+    d.MakeBlockTree();
+    ASSERT_TRUE(d.FileOut(U16(dir / "many.jww"), 700));
+  }
+  {
+    const std::string whole = test::ReadFile(dir / "mixed.jww");
+    test::WriteFile(dir / "cut.jww", whole.substr(0, whole.size() - 40));
+  }
+
+  struct Setting {
+    int32_t rg1, rg2, cb2, version;
+    bool keep_blocks;
+  };
+  const Setting cases[] = {{1, 1, 0, 0, false},   {0, 1, 0, 0, false}, {1, 0, 0, 0, false},
+                           {0, 1, 1, 600, false}, {0, 1, 2, 0, true},  {1, 1, 0, 300, false},
+                           {0, 0, 1, 230, false}, {5, 1, 0, 0, false}};
+  // Whether the drawing may go without its model under the first setting.
+  const std::pair<const char*, bool> drawings[] = {{"mixed.jww", true},
+                                                   {"utf16.jww", true},
+                                                   {"image.jww", false},
+                                                   {"many.jww", false},
+                                                   {"cut.jww", false}};
+  for (const auto& [name, streams] : drawings) {
+    for (const Setting& s : cases) {
+      SCOPED_TRACE(::testing::Message() << name << " rg1 " << s.rg1 << " rg2 " << s.rg2 << " cb2 "
+                                        << s.cb2 << " version " << s.version);
+      ConversionSettings settings;
+      settings.rg1 = s.rg1;
+      settings.rg2 = s.rg2;
+      settings.cb2 = s.cb2;
+      settings.out_version = s.version;
+      settings.keep_unreferenced_blocks = s.keep_blocks;
+      auto convert = [&](bool file_only, const char* out, TJwwData& conv) {
+        fs::create_directories(dir / "TEMP");
+        conv.BindImageFolder = U16(dir / "TEMP") + u"/";
+        conv.BindImageExp = conv.BindImageExr = true;
+        settings.leave_memory_to_exit = file_only;
+        return ConvertDrawingFile(conv, U16(dir / name), U16(dir / out), settings);
+      };
+      TJwwData model_doc, file_doc;
+      const ConversionResult model = convert(false, "model.jww", model_doc);
+      const ConversionResult file_only = convert(true, "file.jww", file_doc);
+      EXPECT_EQ(file_only.written, model.written);
+      EXPECT_EQ(file_only.failed_at, model.failed_at);
+      EXPECT_EQ(file_only.error.message, model.error.message);
+      EXPECT_EQ(file_only.removed.drawing, model.removed.drawing);
+      EXPECT_EQ(file_only.removed.definitions, model.removed.definitions);
+      EXPECT_EQ(file_only.unreferenced.definitions, model.unreferenced.definitions);
+      EXPECT_EQ(file_only.unreferenced.entities, model.unreferenced.entities);
+      EXPECT_EQ(file_only.version_read, model.version_read);
+      EXPECT_EQ(file_only.version_written, model.version_written);
+      ASSERT_EQ(fs::exists(dir / "file.jww"), fs::exists(dir / "model.jww"));
+      if (model.written) {
+        EXPECT_EQ(test::ReadFile(dir / "file.jww"), test::ReadFile(dir / "model.jww"));
+      }
+      // Without the model only the inserts of the drawing's list stay.
+      if (&s == &cases[0]) {
+        EXPECT_EQ(file_doc.EntNo.empty(), streams);
+      }
+      fs::remove(dir / "file.jww");
+      fs::remove(dir / "model.jww");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jwwkit

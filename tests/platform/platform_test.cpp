@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/byte_io.h"
+#include "common/io_error.h"
 #include "platform/case_map.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -280,6 +282,39 @@ TEST(FileSystem, AtomicWriterTakesNamesUpToTheLengthLimit) {
     std::filesystem::remove(target);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
+}
+
+// A number known only later is written over its place; what comes after still
+// goes to the end, and a place not yet written is refused. Through ByteWriter,
+// a patch may fall in the file, in the buffer, or across both.
+TEST(FileSystem, WritesOverBytesWrittenBefore) {
+  TempDir dir;
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.Open(dir / "a.bin"));
+  ASSERT_TRUE(w.Write("abcdef", 6));
+  ASSERT_TRUE(w.WriteAt(1, "XY", 2));
+  ASSERT_TRUE(w.Write("gh", 2));
+  EXPECT_FALSE(w.WriteAt(7, "ZZ", 2));
+  ASSERT_TRUE(w.Commit());
+  EXPECT_EQ(test::ReadFile(dir / "a.bin"), "aXYdefgh");
+
+  AtomicFileWriter file;
+  ASSERT_TRUE(file.Open(dir / "b.bin"));
+  std::string expected;
+  {
+    ByteWriter out(&file);
+    const size_t n = ByteWriter::kFlushSize + 100;
+    out.Fill(n, '.');
+    expected.assign(n, '.');
+    for (size_t pos : {size_t{0}, ByteWriter::kFlushSize - 2, n - 4}) {
+      out.Patch(pos, "1234");
+      expected.replace(pos, 4, "1234");
+    }
+    EXPECT_THROW(out.Patch(n - 2, "1234"), IoError);
+    out.Flush();
+  }
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(test::ReadFile(dir / "b.bin"), expected);
 }
 
 TEST(FileSystem, ExclusiveCreateRefusesExisting) {

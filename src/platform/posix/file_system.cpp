@@ -548,6 +548,25 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
   return true;
 }
 
+bool ExclusiveFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (handle_ == kNoHandle || failed_ || offset > written_ || size > written_ - offset)
+    return false;
+  const int fd = static_cast<int>(handle_);
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
 bool ExclusiveFile::Close() {
   if (handle_ == kNoHandle) return false;
   const int fd = static_cast<int>(handle_);

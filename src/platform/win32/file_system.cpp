@@ -390,6 +390,7 @@ bool ExclusiveFile::Create(const fs::path& path) {
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
   failed_ = h == INVALID_HANDLE_VALUE;
   handle_ = failed_ ? kNoHandle : reinterpret_cast<intptr_t>(h);
+  written_ = 0;
   return !failed_;
 }
 
@@ -405,8 +406,31 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
     }
     p += done;
     size -= done;
+    written_ += done;
   }
   return true;
+}
+
+bool ExclusiveFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (handle_ == kNoHandle || failed_ || offset > written_ || size > written_ - offset)
+    return false;
+  // A positioned write moves the file pointer: it is put back at the end after.
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  bool ok = SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN) != 0;
+  const char* p = static_cast<const char*>(data);
+  while (ok && size > 0) {
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+    DWORD done = 0;
+    ok = WriteFile(AsHandle(handle_), p, want, &done, nullptr) && done != 0;
+    p += done;
+    size -= done;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = 0;
+  ok = SetFilePointerEx(AsHandle(handle_), end, nullptr, FILE_END) != 0 && ok;
+  if (!ok) failed_ = true;
+  return ok;
 }
 
 bool ExclusiveFile::Close() {
