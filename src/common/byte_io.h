@@ -141,10 +141,11 @@ class ByteReader {
 };
 
 // Little-endian writer. Without a file it collects the bytes in memory; with a
-// file it flushes every 64 KiB, so writing a drawing needs no copy of it.
+// file it flushes every 1 MiB, so writing a drawing needs no copy of it, and
+// the system takes it in few large writes.
 class ByteWriter {
  public:
-  static constexpr size_t kFlushSize = 64 * 1024;
+  static constexpr size_t kFlushSize = 1024 * 1024;
 
   ByteWriter() = default;
   explicit ByteWriter(platform::AtomicFileWriter* file) : file_(file) { buf_.resize(kFlushSize); }

@@ -1,6 +1,9 @@
 #include "jww/archive.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "jww/jww_types.h"
 #include "platform/ascii.h"
@@ -16,6 +19,33 @@ constexpr size_t kLongestClassName = 11;  // "CDataSunpou"
 
 // The longest length a prefix may carry: 0xFFFE and 0xFFFF have other meanings.
 constexpr size_t kMaxStringLength = 0xFFFD;
+
+// Texts are mostly short runs of printable ASCII: four characters (or bytes)
+// are checked and converted at a time, in the lanes of one 64-bit (or 32-bit)
+// word. Only where memory holds the lanes in that order.
+constexpr bool kLanes = std::endian::native == std::endian::little;
+constexpr uint64_t kLow16 = 0x0001000100010001u;
+
+// Four UTF-16 characters, all printable ASCII (0x20..0x7F) and none a '^' or
+// a '\\' (which may start a sequence the writer changes), as four bytes.
+bool PlainAsciiLanes(uint64_t v, uint32_t& bytes) {
+  if ((v & (0xFF80 * kLow16)) != 0) return false;  // a lane of 0x80 or more
+  if (((v + 0x60 * kLow16) & (0x80 * kLow16)) != 0x80 * kLow16) return false;  // below 0x20
+  const uint64_t x = (v | 2 * kLow16) ^ (0x5E * kLow16);  // zero in a lane of '\\' or '^'
+  if (((x - kLow16) & ~x & (0x8000 * kLow16)) != 0) return false;
+  bytes = static_cast<uint32_t>((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) |
+                                ((v >> 24) & 0xFF000000));
+  return true;
+}
+
+// Four bytes, all printable ASCII, widened to four UTF-16 characters.
+bool PrintableAsciiLanes(uint32_t v, uint64_t& wide) {
+  if ((v & 0x80808080u) != 0) return false;
+  if (((v + 0x60606060u) & 0x80808080u) != 0x80808080u) return false;
+  const uint64_t w = v;
+  wide = (w & 0xFF) | ((w & 0xFF00) << 8) | ((w & 0xFF0000) << 16) | ((w & 0xFF000000) << 24);
+  return true;
+}
 
 void WriteLengthPrefix(ByteWriter& out, size_t n) {
   if (n > 254) {
@@ -138,7 +168,18 @@ UString ArchiveReader::ReadArchiveText() {
     UString s(bytes.size(), u'\0');
     char16_t* p = s.data();
     bool printable = true;
-    for (unsigned char b : bytes) {
+    size_t i = 0;
+    if constexpr (kLanes) {
+      for (; i + 4 <= bytes.size(); i += 4) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + i, sizeof v);
+        uint64_t wide;
+        if (!PrintableAsciiLanes(v, wide)) break;
+        std::memcpy(p, &wide, sizeof wide);
+        p += 4;
+      }
+    }
+    for (unsigned char b : bytes.substr(i)) {
       printable &= b >= 0x20 && b < 0x80;
       *p++ = b;
     }
@@ -227,8 +268,20 @@ bool ArchiveWriter::WritePlainText(UStringView text) {
   // Written in place behind its one-byte prefix; the prefix is set only when
   // every character passed, so a refusal leaves nothing behind.
   char* const p = out_.Room(n + 1);
+  size_t i = 0;
+  if constexpr (kLanes) {
+    for (; i + 4 <= n; i += 4) {
+      uint64_t v;
+      std::memcpy(&v, text.data() + i, sizeof v);
+      uint32_t bytes;
+      if (!PlainAsciiLanes(v, bytes)) break;
+      std::memcpy(p + 1 + i, &bytes, sizeof bytes);
+    }
+  }
+  // The rest one by one; the lanes passed hold no '^' or '\\', so no sequence
+  // starts before i.
   char16_t prev = 0;
-  for (size_t i = 0; i < n; ++i) {
+  for (; i < n; ++i) {
     const char16_t c = text[i];
     if (c < 0x20 || c >= 0x80) return false;
     if ((prev == u'^' && c == u'm') || (prev == u'\\' && c == u'n')) return false;

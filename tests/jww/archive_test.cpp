@@ -60,6 +60,32 @@ TEST(Archive, ReadingCutsAtNulAndDecodesCp932) {
   EXPECT_EQ(ReadString(big).size(), 0xFFFFu);
 }
 
+// Texts are read four bytes at a time while they are printable ASCII; a byte
+// outside that, wherever it falls, sends the whole text the general way.
+TEST(Archive, TextsReadAlikeWhereverAByteLeavesPrintableAscii) {
+  struct Case {
+    std::string bytes;
+    UString text;
+  } cases[] = {
+      {"abcdefgh", u"abcdefgh"},
+      {"abc\x01"
+       "efghi",
+       u"abcefghi"},
+      {"abcdefg\x09", u"abcdefg"},
+      {"abcd\x82\xa0xy", u"abcd\u3042xy"},  // a kana in code page 932
+      {" !~\x7F\x7F~! ", u" !~\x7F\x7F~! "},
+      {"ab", u"ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::string data = Bytes().u8(static_cast<uint8_t>(c.bytes.size())).raw(c.bytes).str();
+    ByteReader in(data);
+    ArchiveReader ar(in, 700, nullptr);
+    EXPECT_EQ(ar.ReadArchiveText(), c.text);
+    EXPECT_EQ(in.Position(), data.size());
+  }
+}
+
 TEST(Archive, OverlongStringsAreCutAtACharacterBoundary) {
   // 40,000 two-byte characters: 80,000 bytes, more than a prefix can say.
   UString wide(40000, u'図');
@@ -203,6 +229,13 @@ TEST(Archive, SanitizeForWrite) {
       {u"部屋^m1", u"部屋1"},
       {UString(254, u'a'), UString(254, u'a')},
       {UString(255, u'a') + u"\\n", UString(255, u'a')},
+      // Across the four-character steps of the plain-text writer.
+      {u"abcd^mef", u"abcdef"},
+      {u"abc^mdef", u"abcdef"},
+      {u"abcdefg\\n", u"abcdefg"},
+      {u"abcd\u00e9fgh", u"abcd\u00e9fgh"},
+      {u"abcd\x01\x02\tx", u"abcdx"},
+      {u" !~\x7F\x7F~! ", u" !~\x7F\x7F~! "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in.size());
