@@ -198,10 +198,7 @@ bool TJwwDocument::StreamConvert(const UString& FName, const UString& OutName,
     ByteWriter out(&output);
     ArchiveWriter aw(out, ver, FileOutOpt);
     WriteHeader(aw);
-    EntityWriteOptions opt;
-    opt.source_version = FileVersion();
-    opt.file_out_opt = FileOutOpt;
-    opt.pens = DefPens;
+    EntityWriteOptions opt = WriteOptions();
 
     ArchiveReader ar(in, FileVersion(), &MojiEncode);
     StreamedEntityList list;
@@ -218,7 +215,7 @@ bool TJwwDocument::StreamConvert(const UString& FName, const UString& OutName,
       return false;
     MakeBlockTree();
     if (how.after_read) how.after_read();
-    opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
+    opt = WriteOptions();  // after_read may keep every definition
     WriteBlockDefList(aw, *this, opt);
     WriteTail(aw);
     out.Flush();
@@ -231,14 +228,19 @@ bool TJwwDocument::StreamConvert(const UString& FName, const UString& OutName,
   }
 }
 
-void TJwwDocument::WriteDocument(ByteWriter& out, int32_t ver) {
-  ArchiveWriter aw(out, ver, FileOutOpt);
-  WriteHeader(aw);
+EntityWriteOptions TJwwDocument::WriteOptions() const {
   EntityWriteOptions opt;
   opt.source_version = FileVersion();
   opt.file_out_opt = FileOutOpt;
   opt.pens = DefPens;
   opt.keep_unreferenced_blocks = KeepUnreferencedBlocks;
+  return opt;
+}
+
+void TJwwDocument::WriteDocument(ByteWriter& out, int32_t ver) {
+  ArchiveWriter aw(out, ver, FileOutOpt);
+  WriteHeader(aw);
+  const EntityWriteOptions opt = WriteOptions();
   WriteEntityList(aw, *this, opt);
   WriteBlockDefList(aw, *this, opt);
   WriteTail(aw);

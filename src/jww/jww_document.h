@@ -28,6 +28,7 @@ class ArchiveReader;
 class ArchiveWriter;
 class ByteReader;
 class ByteWriter;
+struct EntityWriteOptions;
 
 class TJwwDocument : public TJwwBuilder, public TBindImageStore {
  public:
@@ -134,6 +135,8 @@ class TJwwDocument : public TJwwBuilder, public TBindImageStore {
   // was such a definition.
   bool DropDefinitionsAfterCut();
   bool WriteCheckedVersion(int32_t Ver, int32_t& ver);
+  // The entity writer's options from the document's settings.
+  EntityWriteOptions WriteOptions() const;
   void WriteDocument(ByteWriter& out, int32_t ver);
   void SetError(const char* message, std::string detail);
 

@@ -520,21 +520,34 @@ bool ExclusiveFile::Create(const fs::path& path) {
   return fd >= 0;
 }
 
-bool ExclusiveFile::Write(const void* data, size_t size) {
-  if (handle_ == kNoHandle || failed_) return false;
-  const int fd = static_cast<int>(handle_);
-  const char* p = static_cast<const char*>(data);
+namespace {
+
+// Writes all of [p, p + size): at the file position, or at *at (which moves on)
+// when given. False on a failure other than an interruption.
+bool WriteAll(int fd, const char* p, size_t size, uint64_t* at) {
   while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
+    const ssize_t n = at ? ::pwrite(fd, p, size, static_cast<off_t>(*at)) : ::write(fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      failed_ = true;
       return false;
     }
     p += n;
     size -= static_cast<size_t>(n);
-    written_ += static_cast<uint64_t>(n);
+    if (at) *at += static_cast<uint64_t>(n);
   }
+  return true;
+}
+
+}  // namespace
+
+bool ExclusiveFile::Write(const void* data, size_t size) {
+  if (handle_ == kNoHandle || failed_) return false;
+  const int fd = static_cast<int>(handle_);
+  if (!WriteAll(fd, static_cast<const char*>(data), size, nullptr)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += size;
 #ifdef SYNC_FILE_RANGE_WRITE
   // Start the disk writes of every 2 MiB as they come, so the fsync on Close
   // waits for the tail only. Only a hint: fsync still reports any failure.
@@ -551,18 +564,9 @@ bool ExclusiveFile::Write(const void* data, size_t size) {
 bool ExclusiveFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   if (handle_ == kNoHandle || failed_ || offset > written_ || size > written_ - offset)
     return false;
-  const int fd = static_cast<int>(handle_);
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-      return false;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
+  if (!WriteAll(static_cast<int>(handle_), static_cast<const char*>(data), size, &offset)) {
+    failed_ = true;
+    return false;
   }
   return true;
 }
