@@ -28,6 +28,19 @@ void ByteWriter::Flush() {
   len_ = 0;
 }
 
+void ByteWriter::MakeRoom(size_t n) {
+  if (file_) {
+    if (buf_.size() < kFlushSize) {
+      buf_.resize(std::min(kFlushSize, std::max(buf_.size() * 2, len_ + n)));
+      if (n <= buf_.size() - len_) return;
+    }
+    Flush();
+    if (n <= buf_.size() - len_) return;
+    if (n > buf_.size()) return;  // Bytes() writes such a run straight through
+  }
+  buf_.resize(std::max({buf_.size() * 2, len_ + n, size_t{256}}));
+}
+
 void ByteWriter::Patch(size_t pos, std::string_view b) {
   if (pos > Size() || b.size() > Size() - pos)
     throw IoError(kFileIoError, pos, "patch past the end");

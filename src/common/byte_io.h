@@ -142,13 +142,15 @@ class ByteReader {
 
 // Little-endian writer. Without a file it collects the bytes in memory; with a
 // file it flushes every 1 MiB, so writing a drawing needs no copy of it, and
-// the system takes it in few large writes.
+// the system takes it in few large writes. The block starts at 64 KiB and
+// grows as the document does, so a small one never takes the whole of it.
 class ByteWriter {
  public:
   static constexpr size_t kFlushSize = 1024 * 1024;
+  static constexpr size_t kFirstBlock = 64 * 1024;
 
   ByteWriter() = default;
-  explicit ByteWriter(platform::AtomicFileWriter* file) : file_(file) { buf_.resize(kFlushSize); }
+  explicit ByteWriter(platform::AtomicFileWriter* file) : file_(file) { buf_.resize(kFirstBlock); }
 
   void U8(uint8_t v) { Fixed(v); }
   void U16(uint16_t v) { Fixed(v); }
@@ -219,17 +221,14 @@ class ByteWriter {
     StoreLittleEndian(buf_.data() + len_, v);
     len_ += sizeof(T);
   }
-  // Room for n more bytes: a file writer flushes a full block, an in-memory
-  // writer grows.
+  // Room for n more bytes: a file writer grows its block to the full size,
+  // then flushes it; an in-memory writer grows.
   void Reserve(size_t n) {
-    if (n <= buf_.size() - len_) return;
-    if (file_) {
-      Flush();
-      if (n <= buf_.size() - len_) return;
-      if (n > buf_.size()) return;  // Bytes() writes such a run straight through
-    }
-    buf_.resize(std::max({buf_.size() * 2, len_ + n, size_t{256}}));
+    if (n <= buf_.size() - len_) [[likely]]
+      return;
+    MakeRoom(n);
   }
+  void MakeRoom(size_t n);  // the rare part of Reserve, kept out of the inlined one
   void WriteThrough(std::string_view b);
 
   platform::AtomicFileWriter* file_ = nullptr;
