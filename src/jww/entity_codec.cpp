@@ -547,12 +547,14 @@ void WriteBlockBody(const WriteContext& c, const TEntJwwBlock& e) {
   });
 }
 
+// Objects a live entry writes as: an SXF dimension expanded below 420 writes seven.
+uint32_t ObjectsOf(const WriteContext& c, const ConstEntityList& l, const TEntJwwNo& e) {
+  return e.EntType == kEntSunpo && c.ExpandsSxf(l.sunpo[static_cast<size_t>(e.EntNo)]) ? 7 : 1;
+}
+
 uint32_t CountWritten(const ConstEntityList& l, const WriteContext& c) {
   uint32_t n = 0;
-  l.ForEachLive([&](const TEntJwwNo& e) {
-    ++n;
-    if (e.EntType == kEntSunpo && c.ExpandsSxf(l.sunpo[static_cast<size_t>(e.EntNo)])) n += 6;
-  });
+  l.ForEachLive([&](const TEntJwwNo& e) { n += ObjectsOf(c, l, e); });
   return n;
 }
 
@@ -752,7 +754,7 @@ void StreamEntityList(ArchiveReader& ar, ArchiveWriter& aw, TJwwEntities& doc,
     if (kind == kEntTen && point_rule >= 0 && (point_rule == 1 || l.ten[i].bKariten != 0)) {
       ++s.points_removed;
     } else {
-      s.written += kind == kEntSunpo && c.ExpandsSxf(l.sunpo[i]) ? 7 : 1;
+      s.written += ObjectsOf(c, view, {kind, idx});
       WriteEntry(c, view, {kind, idx});
     }
     if (kind == kEntBlock) {

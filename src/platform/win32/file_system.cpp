@@ -394,20 +394,29 @@ bool ExclusiveFile::Create(const fs::path& path) {
   return !failed_;
 }
 
-bool ExclusiveFile::Write(const void* data, size_t size) {
-  if (handle_ == kNoHandle || failed_) return false;
-  const char* p = static_cast<const char*>(data);
+namespace {
+
+// Writes all of [p, p + size) at the file pointer.
+bool WriteAll(HANDLE h, const char* p, size_t size) {
   while (size > 0) {
     const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
     DWORD done = 0;
-    if (!WriteFile(AsHandle(handle_), p, want, &done, nullptr) || done == 0) {
-      failed_ = true;
-      return false;
-    }
+    if (!WriteFile(h, p, want, &done, nullptr) || done == 0) return false;
     p += done;
     size -= done;
-    written_ += done;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ExclusiveFile::Write(const void* data, size_t size) {
+  if (handle_ == kNoHandle || failed_) return false;
+  if (!WriteAll(AsHandle(handle_), static_cast<const char*>(data), size)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += size;
   return true;
 }
 
@@ -417,15 +426,8 @@ bool ExclusiveFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   // A positioned write moves the file pointer: it is put back at the end after.
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(offset);
-  bool ok = SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN) != 0;
-  const char* p = static_cast<const char*>(data);
-  while (ok && size > 0) {
-    const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-    DWORD done = 0;
-    ok = WriteFile(AsHandle(handle_), p, want, &done, nullptr) && done != 0;
-    p += done;
-    size -= done;
-  }
+  bool ok = SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN) != 0 &&
+            WriteAll(AsHandle(handle_), static_cast<const char*>(data), size);
   LARGE_INTEGER end;
   end.QuadPart = 0;
   ok = SetFilePointerEx(AsHandle(handle_), end, nullptr, FILE_END) != 0 && ok;
